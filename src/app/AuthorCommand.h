@@ -1,0 +1,24 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace dv {
+
+// `drovanel author`: designers' commands over authoring files.
+class AuthorCommand {
+ public:
+  AuthorCommand(AuthorOptions options, std::string assetsRoot)
+      : options_(std::move(options)), assetsRoot_(std::move(assetsRoot)) {}
+  int Run(std::ostream& out, std::ostream& err);
+
+ private:
+  // verify: every file loads; its errors are printed one per line.
+  int Verify(std::ostream& out, std::ostream& err);
+
+  AuthorOptions options_;
+  std::string assetsRoot_;
+};
+
+}  // namespace dv

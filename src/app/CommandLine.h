@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dv {
+
+// A command line that cannot be run; the message is shown as one line.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& what) : std::runtime_error(what) {}
+};
+
+struct CommonOptions {
+  std::string dataDir;  // empty: the default data folder
+  bool offline = false;
+  std::string ads = "fill";
+};
+
+struct PlayOptions : CommonOptions {
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+};
+
+struct Screenshot {
+  double time = 0;
+  std::string file;
+};
+
+struct SimOptions : CommonOptions {
+  std::string scene = "MainGame";
+  std::optional<int> level;
+  std::string levelFile;
+  std::string script;
+  double seconds = 30;
+  std::string until;  // "", "outcome" or "panel"
+  uint32_t seed = 1;
+  std::string date;  // YYYY-MM-DD
+  std::string time;  // HH:MM
+  std::vector<std::string> queries;
+  std::vector<Screenshot> screenshots;
+};
+
+struct AuthorOptions {
+  std::string command;
+  std::vector<std::string> files;
+};
+
+struct CommandLine {
+  enum class Command { Play, Sim, Author, Help, Version };
+  Command command = Command::Play;
+  PlayOptions play;
+  SimOptions sim;
+  AuthorOptions author;
+};
+
+// Throws UsageError with a one-line reason.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+// The data folder: the option, else $XDG_DATA_HOME/drovanel, else ~/.local/share/drovanel.
+std::string DataDirectory(const CommonOptions& options);
+
+}  // namespace dv

@@ -1,0 +1,21 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace dv {
+
+// `drovanel play`: the game in a desktop window, the mouse as the finger.
+class PlayCommand {
+ public:
+  PlayCommand(PlayOptions options, std::string assetsRoot)
+      : options_(std::move(options)), assetsRoot_(std::move(assetsRoot)) {}
+  int Run(std::ostream& err);
+
+ private:
+  PlayOptions options_;
+  std::string assetsRoot_;
+};
+
+}  // namespace dv

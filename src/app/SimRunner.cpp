@@ -1,0 +1,75 @@
+#include "app/SimRunner.h"
+
+#include <cmath>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ObjectQuery.h"
+#include "platform/engine/SceneManager.h"
+
+namespace dv {
+
+namespace {
+using Report = nlohmann::ordered_json;
+
+double Rounded(double t) { return std::round(t * 1000.0) / 1000.0; }
+}  // namespace
+
+int SimRunner::Run(std::ostream& out, std::ostream& err) {
+  SimScript script;
+  try {
+    if (!options_.script.empty()) script = SimScript::Load(options_.script);
+  } catch (const UsageError& e) {
+    err << "drovanel: " << e.what() << "\n";
+    return 2;
+  }
+
+  Engine engine({assetsRoot_, options_.seed});
+  Report events = Report::array();
+  Report log = Report::array();
+  ScopedLogListener logListener([&](LogType type, const std::string& text) {
+    log.push_back({{"t", Rounded(engine.clock().time())}, {"type", LogTypeName(type)}, {"text", text}});
+  });
+  int loadedHandle = engine.scenes().AddLoadedListener([&](const std::string& scene) {
+    events.push_back({{"t", Rounded(engine.clock().time())}, {"type", "scene_loaded"}, {"name", scene}});
+  });
+
+  if (std::string problem = engine.scenes().Check(options_.scene); !problem.empty()) {
+    err << "drovanel: " << problem << "\n";
+    return 2;
+  }
+  engine.scenes().LoadScene(options_.scene);
+
+  long frames = std::lround(std::ceil(options_.seconds / kFrameSeconds - 1e-6));
+  for (long i = 0; i < frames; ++i) engine.Frame(kFrameSeconds);
+  // A quit: every component hears the app pause first, as on a phone.
+  engine.NotifyAppPause(true);
+
+  Report queries = Report::object();
+  for (const std::string& path : options_.queries) {
+    std::string problem;
+    Json value = ObjectQuery::Evaluate(engine, path, problem);
+    if (!problem.empty()) Log::Warning("query " + problem);
+    queries[path] = Report::parse(value.dump());
+  }
+  engine.scenes().RemoveLoadedListener(loadedHandle);
+
+  Report report;
+  report["scene"] = engine.scenes().activeScene();
+  report["level"] = options_.level ? Report(*options_.level) : Report(nullptr);
+  report["seed"] = options_.seed;
+  report["seconds"] = Rounded(engine.clock().time());
+  report["outcome"] = "none";
+  report["outcomeAt"] = nullptr;
+  report["events"] = std::move(events);
+  report["sounds"] = Report::array();
+  report["log"] = std::move(log);
+  report["queries"] = std::move(queries);
+  report["prefs"] = Report::object();
+  out << report.dump(2) << "\n";
+  return 0;
+}
+
+}  // namespace dv

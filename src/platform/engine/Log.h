@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dv {
+
+enum class LogType { Info, Warning, Error, Exception };
+
+const char* LogTypeName(LogType type);
+
+// The process-wide log. Lines go to every listener (the sim report, the debug
+// console, stderr in the window build) with their type.
+class Log {
+ public:
+  using Listener = std::function<void(LogType, const std::string&)>;
+
+  static void Info(std::string_view text) { Write(LogType::Info, text); }
+  static void Warning(std::string_view text) { Write(LogType::Warning, text); }
+  static void Error(std::string_view text) { Write(LogType::Error, text); }
+  static void Exception(std::string_view text) { Write(LogType::Exception, text); }
+  static void Write(LogType type, std::string_view text);
+
+  // Returns a handle for RemoveListener.
+  static int AddListener(Listener listener);
+  static void RemoveListener(int handle);
+};
+
+// Removes its listener when it goes out of scope.
+class ScopedLogListener {
+ public:
+  explicit ScopedLogListener(Log::Listener listener) : handle_(Log::AddListener(std::move(listener))) {}
+  ~ScopedLogListener() { Log::RemoveListener(handle_); }
+  ScopedLogListener(const ScopedLogListener&) = delete;
+  ScopedLogListener& operator=(const ScopedLogListener&) = delete;
+
+ private:
+  int handle_;
+};
+
+}  // namespace dv

@@ -1,0 +1,191 @@
+#include "platform/engine/SceneFileReader.h"
+
+#include "platform/engine/FieldTypes.h"
+#include "platform/engine/ObjectCloner.h"
+#include "platform/engine/TemplateLibrary.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace dv {
+
+namespace {
+const char* const kObjectKeys[] = {"id",    "name",      "tag",        "layer",    "active",  "position",
+                                   "rotation", "scale", "keepAlive", "components", "children", "template"};
+
+bool IsObjectKey(const std::string& key) {
+  for (const char* k : kObjectKeys)
+    if (key == k) return true;
+  return false;
+}
+}  // namespace
+
+void SceneFileReader::Fail(const std::string& objectPath, const std::string& what) const {
+  throw LoadError(path_ + ": " + (objectPath.empty() ? std::string() : objectPath + ": ") + what);
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneFileReader::Read(const std::string& text) {
+  try {
+    document_ = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "parse error".
+    size_t at = what.find("parse error");
+    Fail("", "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
+  }
+  if (!document_.is_object() || !document_.contains("objects") || !document_["objects"].is_array())
+    Fail("", "expected an object with an \"objects\" list");
+  for (auto it = document_.begin(); it != document_.end(); ++it)
+    if (it.key() != "objects") Fail("", "unknown key \"" + it.key() + "\"");
+
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  roots_ = &roots;
+  for (const Json& object : document_["objects"]) roots.push_back(ReadObject(object, ""));
+  for (const PendingFields& p : pending_) ReadFields(p);
+  roots_ = nullptr;
+  return roots;
+}
+
+std::unique_ptr<SceneObject> SceneFileReader::ReadObject(const Json& json, const std::string& parentPath) {
+  if (!json.is_object()) Fail(parentPath, "expected an object, got " + JsonKind(json));
+  if (json.contains("template")) return ReadInstance(json, parentPath);
+
+  std::string name = "Object";
+  if (json.contains("name")) {
+    if (!json["name"].is_string()) Fail(parentPath, "name: expected a string, got " + JsonKind(json["name"]));
+    name = json["name"].get<std::string>();
+  }
+  std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  auto object = SceneObject::CreatePrototype(name);
+  ReadObjectKeys(json, *object, path, false);
+  if (json.contains("components")) ReadComponents(json["components"], *object, path, false);
+  if (json.contains("children")) {
+    if (!json["children"].is_array()) Fail(path, "children: expected a list, got " + JsonKind(json["children"]));
+    for (const Json& child : json["children"]) object->AdoptChild(ReadObject(child, path));
+  }
+  return object;
+}
+
+std::unique_ptr<SceneObject> SceneFileReader::ReadInstance(const Json& json, const std::string& parentPath) {
+  const Json& spec = json["template"];
+  if (!spec.is_string()) Fail(parentPath, "template: expected a path, got " + JsonKind(spec));
+  Template source;
+  try {
+    source = library_.LoadTemplate(spec.get<std::string>());
+  } catch (const LoadError& e) {
+    Fail(parentPath, std::string("template: ") + e.what());
+  }
+  auto object = ObjectCloner::Clone(*source.Get());
+  if (json.contains("name")) {
+    if (!json["name"].is_string()) Fail(parentPath, "name: expected a string, got " + JsonKind(json["name"]));
+    object->SetName(json["name"].get<std::string>());
+  }
+  std::string path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
+  ReadObjectKeys(json, *object, path, true);
+  if (json.contains("components")) ReadComponents(json["components"], *object, path, true);
+  if (json.contains("children")) {
+    if (!json["children"].is_array()) Fail(path, "children: expected a list, got " + JsonKind(json["children"]));
+    for (const Json& child : json["children"]) object->AdoptChild(ReadObject(child, path));
+  }
+  return object;
+}
+
+void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path, bool instance) {
+  for (auto it = json.begin(); it != json.end(); ++it)
+    if (!IsObjectKey(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
+  auto field = [&](const char* key, auto read) {
+    if (!json.contains(key)) return;
+    try {
+      read(json[key]);
+    } catch (const FieldError& e) {
+      Fail(path, std::string(key) + ": " + e.what());
+    }
+  };
+  field("id", [&](const Json& j) {
+    int64_t id = ReadInteger(j, INT64_MIN, INT64_MAX);
+    if (!ids_.emplace(id, &object).second) throw FieldError("id " + std::to_string(id) + " is used twice");
+  });
+  field("tag", [&](const Json& j) { object.SetTag(ReadString(j)); });
+  field("layer", [&](const Json& j) { object.SetLayer(static_cast<int>(ReadInteger(j, 0, 31))); });
+  field("active", [&](const Json& j) {
+    if (!j.is_boolean()) throw FieldError("expected true or false, got " + JsonKind(j));
+    object.SetActive(j.get<bool>());
+  });
+  field("keepAlive", [&](const Json& j) {
+    if (!j.is_boolean()) throw FieldError("expected true or false, got " + JsonKind(j));
+    if (j.get<bool>()) object.KeepAlive();
+  });
+  field("position", [&](const Json& j) { object.transform().SetLocalPosition(ReadVector3(j)); });
+  field("rotation", [&](const Json& j) { object.transform().SetLocalRotation(static_cast<float>(ReadNumber(j))); });
+  field("scale", [&](const Json& j) {
+    Vector3 s = ReadVector3(j);
+    if (j.is_array() && j.size() == 2) s.z = 1;  // a 2D scale leaves depth alone
+    object.transform().SetLocalScale(s);
+  });
+  (void)instance;
+}
+
+void SceneFileReader::ReadComponents(const Json& list, SceneObject& object, const std::string& path, bool merge) {
+  if (!list.is_array()) Fail(path, "components: expected a list, got " + JsonKind(list));
+  for (const Json& entry : list) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+      Fail(path, "components: each entry needs a \"type\" name");
+    const std::string& typeName = entry["type"].get_ref<const std::string&>();
+    const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+    if (!type) Fail(path, "unknown component type \"" + typeName + "\"");
+    Component* component = nullptr;
+    if (merge)
+      for (const auto& c : object.components())
+        if (c->typeInfo() == type) {
+          component = c.get();
+          break;
+        }
+    if (!component) {
+      if (!type->create) Fail(path, typeName + ": is abstract and cannot be placed");
+      component = object.AddComponent(type->create(), type->hooks, type->type);
+    }
+    pending_.push_back({component, &entry, path});
+  }
+}
+
+void SceneFileReader::ReadFields(const PendingFields& p) {
+  const TypeInfo& type = *p.component->typeInfo();
+  void* self = p.component;
+  for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "type") continue;
+    if (key == "enabled") {
+      if (!it->is_boolean()) Fail(p.objectPath, type.name + ".enabled: expected true or false, got " + JsonKind(*it));
+      p.component->SetEnabled(it->get<bool>());
+      continue;
+    }
+    const FieldInfo* field = type.FindField(key);
+    if (!field) Fail(p.objectPath, type.name + "." + key + ": unknown field");
+    try {
+      field->type->Read(*it, field->access(self), *this);
+    } catch (const FieldError& e) {
+      Fail(p.objectPath, type.name + "." + key + ": " + e.what());
+    } catch (const LoadError& e) {
+      Fail(p.objectPath, type.name + "." + key + ": " + e.what());
+    }
+  }
+}
+
+SceneObject& SceneFileReader::ObjectById(int64_t id) {
+  auto it = ids_.find(id);
+  if (it == ids_.end()) throw FieldError("no object with id " + std::to_string(id) + " in this file");
+  return *it->second;
+}
+
+Template SceneFileReader::TemplateFromPath(const std::string& spec) {
+  size_t hash = spec.find('#');
+  std::string path = spec.substr(0, hash);
+  // A template may refer to its own file (a unit that copies itself).
+  if (path == path_ && roots_)
+    return TemplateLibrary::PickRoot(*roots_, path, hash == std::string::npos ? "" : spec.substr(hash + 1));
+  try {
+    return library_.LoadTemplate(spec);
+  } catch (const LoadError& e) {
+    throw FieldError(e.what());
+  }
+}
+
+}  // namespace dv
