@@ -26,6 +26,8 @@ Engine::~Engine() {
   // Every object gets its disable and destroy hooks, as on quitting.
   while (!roots_.empty()) DestroyImmediate(roots_.back().get());
   routines_.DropOrphans();
+  systems_.clear();
+  while (!extensions_.empty()) extensions_.pop_back();
   current = previous_;
 }
 

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -75,6 +78,25 @@ class Engine {
   void Frame(double realSeconds);
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  // A platform layer owned by this engine (physics world, input, renderer), made on
+  // first use with T(Engine&) and taking its turn in the frame from then on. It
+  // outlives every object of the engine.
+  template <class T>
+  T& Extension() {
+    static_assert(std::is_base_of_v<EngineSystem, T>);
+    if (T* found = FindExtension<T>()) return *found;
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    extensions_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    AddSystem(&ref);
+    return ref;
+  }
+  template <class T>
+  T* FindExtension() const {
+    for (const auto& [type, system] : extensions_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    return nullptr;
+  }
   void NotifyAppPause(bool paused);
   void NotifyAppFocus(bool focused);
 
@@ -133,6 +155,7 @@ class Engine {
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> extensions_;
   Engine* previous_ = nullptr;
 };
 
