@@ -123,9 +123,13 @@ Json FieldTraits<Template>::Write(const void* v) const {
 
 void FieldTraits<Template>::Copy(void* d, const void* s, const CopyMap& map) const {
   const auto& from = *static_cast<const Template*>(s);
+  // A template file is an asset and stays itself; an object of the copied tree maps to its copy.
+  if (!from.path().empty()) {
+    *static_cast<Template*>(d) = from;
+    return;
+  }
   SceneObject* original = from.Get();
-  SceneObject* mapped = original ? static_cast<SceneObject*>(map.Map(original)) : nullptr;
-  *static_cast<Template*>(d) = Template(mapped, mapped == original ? from.path() : std::string());
+  *static_cast<Template*>(d) = Template(original ? static_cast<SceneObject*>(map.Map(original)) : nullptr);
 }
 
 Object* FieldTraits<Template>::Follow(const void* v) const { return static_cast<const Template*>(v)->Get(); }

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+
+namespace dv {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome Drovanel(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = RunCommandLine(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string TempFile(const std::string& name, const std::string& text) {
+  std::string path = ::testing::TempDir() + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(SimCommandTest, PrintsOneJsonReportWithEveryKey) {
+  Outcome r = Drovanel({"sim", "--seconds", "1", "--seed", "3", "--query", "Nothing.here"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  for (const char* key :
+       {"scene", "level", "seed", "seconds", "outcome", "outcomeAt", "events", "sounds", "log", "queries", "prefs"})
+    EXPECT_TRUE(report.contains(key)) << key;
+  EXPECT_EQ(report["scene"], "MainGame");
+  EXPECT_EQ(report["seed"], 3);
+  EXPECT_DOUBLE_EQ(report["seconds"].get<double>(), 1.0);
+  EXPECT_EQ(report["outcome"], "none");
+  EXPECT_EQ(report["events"][0]["type"], "scene_loaded");
+  EXPECT_TRUE(report["queries"]["Nothing.here"].is_null());
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(SimCommandTest, BadArgumentsExitTwoWithOneLine) {
+  std::string badScript = TempFile("bad_script.json", R"([ { "t": 1, "tap": [1] } ])");
+  std::string goodScript = TempFile("good_script.json", R"([ { "t": 0.5, "key": "Escape" } ])");
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {{"sim", "--frobnicate"}, "unknown option --frobnicate for sim"},
+      {{"sim", "--seconds"}, "--seconds expects a value"},
+      {{"sim", "--seconds", "-2"}, "--seconds must be above 0"},
+      {{"sim", "--seconds", "abc"}, "--seconds expects a number"},
+      {{"sim", "--seed", "1.5"}, "--seed expects an integer"},
+      {{"sim", "--until", "forever"}, "--until expects outcome|panel"},
+      {{"sim", "--date", "2026-02-30"}, "--date expects a date"},
+      {{"sim", "--time", "25:00"}, "--time expects a time"},
+      {{"sim", "--screenshot", "1:shot.jpg"}, "--screenshot expects a .png file"},
+      {{"sim", "--level", "1", "--level-file", "x.json"}, "cannot be used together"},
+      {{"sim", "--scene", "NoSuchScene"}, "scene \"NoSuchScene\" not found"},
+      {{"sim", "--script", "/nonexistent/script.json"}, "script /nonexistent/script.json: cannot be read"},
+      {{"sim", "--script", badScript}, "step 1: tap expects [x, y]"},
+      {{"frobnicate"}, "unknown command \"frobnicate\""},
+      {{"author"}, "author expects a command"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Drovanel(c.args);
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Drovanel({"sim", "--seconds", "0.1", "--script", goodScript}).status, 0);
+}
+
+TEST(SimCommandTest, ScriptsAreCheckedStepByStep) {
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {R"({ "t": 1 })", "expected a list of steps"},
+      {R"([ { "tap": [1, 2] } ])", "step 1: needs \"t\""},
+      {R"([ { "t": 1, "tap": [1, 2], "pull": "Pin_A" } ])", "step 1: needs exactly one of"},
+      {R"([ { "t": 0, "pull": "A" }, { "t": 2, "key": "Hyper" } ])", "step 2: unknown key \"Hyper\""},
+      {R"([ { "t": 1, "swipe": [[0, 0], [1, 1]], "dur": 0 } ])", "\"dur\" expects seconds above 0"},
+      {R"([ { "t": 1, "click": "BtnNext", "dur": 1 } ])", "\"dur\" belongs to a swipe"},
+      {R"([ { "t": -1, "click": "BtnNext" } ])", "\"t\" must not be negative"},
+      {R"([ { "t": 1, "jump": true } ])", "unknown entry \"jump\""},
+      {"[ { \"t\": 1 ", "malformed JSON"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Drovanel({"sim", "--script", TempFile("script.json", c.text)});
+    EXPECT_EQ(r.status, 2) << c.text;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+}
+
+TEST(SimCommandTest, HelpAndVersion) {
+  Outcome help = Drovanel({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("drovanel sim"), std::string::npos);
+  Outcome version = Drovanel({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("drovanel ", 0), 0u);
+}
+
+TEST(SimCommandTest, AuthorVerifyReportsEveryFile) {
+  std::string bad = TempFile("broken_level.json", R"({ "objects": [ { "name": "L", "components": [ { "type": "Nope" } ] } ] })");
+  Outcome r = Drovanel({"author", "verify", "assets/scenes/MainGame.json", bad});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("ok assets/scenes/MainGame.json"), std::string::npos);
+  EXPECT_NE(r.err.find("unknown component type \"Nope\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+#include "TestSupport.h"
+#include "platform/engine/TemplateLibrary.h"
+
+namespace dv::test {
+namespace {
+
+using Log_ = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { HookLog().clear(); }
+  // Takes what was recorded since the last call; fixed steps only when asked,
+  // since how many fall in a frame is the clock's business.
+  Log_ Take(bool withFixedSteps = false) {
+    Log_ out;
+    for (auto& line : HookLog())
+      if (withFixedSteps || line.find("OnFixedStep") == std::string::npos) out.push_back(line);
+    HookLog().clear();
+    return out;
+  }
+  Recorder* AddRecorder(SceneObject* o, const std::string& label) {
+    auto* r = o->AddComponent<Recorder>();
+    r->label = label;
+    return r;
+  }
+  TestEngine t;
+};
+
+TEST_F(LifecycleTest, HookOrderOfASmallHierarchy) {
+  const auto& roots = t.engine.templates().LoadText("pair.json", R"({ "objects": [
+    { "name": "Root", "components": [ { "type": "Recorder", "label": "A" } ],
+      "children": [ { "name": "Child", "components": [ { "type": "Recorder", "label": "B" } ] } ] } ] })");
+  SceneObject* root = t.engine.Instantiate(*roots.front());
+
+  struct Stage {
+    const char* what;
+    std::function<void()> act;
+    Log_ expected;
+  };
+  std::vector<Stage> stages = {
+      {"instantiate", [] {}, {"A.OnCreate", "B.OnCreate", "A.OnEnable", "B.OnEnable"}},
+      // 1/60 s does not fill a 0.02 s step yet.
+      {"first frame", [&] { t.Frames(1); },
+       {"A.OnStart", "B.OnStart", "A.OnUpdate", "B.OnUpdate", "A.OnLateUpdate", "B.OnLateUpdate"}},
+      {"frame", [&] { t.Frames(1); },
+       {"A.OnFixedStep", "B.OnFixedStep", "A.OnUpdate", "B.OnUpdate", "A.OnLateUpdate", "B.OnLateUpdate"}},
+      {"disable", [&] { root->SetActive(false); }, {"A.OnDisable", "B.OnDisable"}},
+      {"destroy, same frame", [&] { t.engine.Destroy(root); }, {}},
+      {"destroy, end of frame", [&] { t.Frames(1); }, {"A.OnDestroy", "B.OnDestroy"}},
+  };
+  for (auto& stage : stages) {
+    stage.act();
+    EXPECT_EQ(Take(true), stage.expected) << stage.what;
+  }
+}
+
+TEST_F(LifecycleTest, ActivationEdgeCases) {
+  // A child under an inactive parent is not created until the parent becomes active.
+  SceneObject* parent = t.engine.CreateObject("Parent");
+  parent->SetActive(false);
+  SceneObject* child = t.engine.CreateObject("Child", parent);
+  AddRecorder(child, "C");
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Log_{"C.OnCreate", "C.OnEnable"}));
+  t.Frames(1);
+  Take();
+
+  // Reactivation: enable again, but no second creation or first frame.
+  parent->SetActive(false);
+  parent->SetActive(true);
+  t.Frames(1);
+  EXPECT_EQ(Take(), (Log_{"C.OnDisable", "C.OnEnable", "C.OnUpdate", "C.OnLateUpdate"}));
+
+  // A child that is itself inactive stays asleep when its parent wakes.
+  SceneObject* sleeper = t.engine.CreateObject("Sleeper", parent);
+  sleeper->SetActive(false);
+  AddRecorder(sleeper, "S");
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Log_{"C.OnDisable", "C.OnEnable"}));
+  EXPECT_FALSE(sleeper->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
+  SceneObject* o = t.engine.CreateObject("O");
+  auto* r = o->AddComponent<Recorder>();
+  r->label = "R";
+  Take();
+  r->SetEnabled(false);
+  t.Frames(2);
+  EXPECT_EQ(Take(), (Log_{"R.OnDisable"}));  // queued start is dropped while disabled
+  r->SetEnabled(true);
+  EXPECT_EQ(Take(), (Log_{"R.OnEnable"}));
+  t.Frames(1);
+  EXPECT_EQ(Take(), (Log_{"R.OnStart", "R.OnUpdate", "R.OnLateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartOnTheNextOne) {
+  struct Spawner : Component {
+    const SceneObject* source = nullptr;
+    void OnUpdate() override {
+      if (source) Engine::Current()->Instantiate(*source);
+      source = nullptr;
+    }
+  };
+  const auto& roots = t.engine.templates().LoadText(
+      "late.json", R"({ "objects": [ { "name": "Late", "components": [ { "type": "Recorder", "label": "L" } ] } ] })");
+  t.engine.CreateObject("S")->AddComponent<Spawner>()->source = roots.front().get();
+  t.Frames(1);
+  EXPECT_EQ(Take(), (Log_{"L.OnCreate", "L.OnEnable"}));
+  t.Frames(1);
+  EXPECT_EQ(Take(), (Log_{"L.OnStart", "L.OnUpdate", "L.OnLateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+  LogCapture log;
+  SceneObject* bad = t.engine.CreateObject("Level");
+  SceneObject* pin = t.engine.CreateObject("Pin", bad);
+  AddRecorder(pin, "X")->throwOnUpdate = true;
+  AddRecorder(t.engine.CreateObject("Other"), "Y");
+  Take();
+  t.Frames(2);
+  Log_ seen = Take();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "Y.OnLateUpdate"), 2);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "X.OnLateUpdate"), 2);
+  EXPECT_EQ(log.Count(LogType::Exception), 2);
+  EXPECT_TRUE(log.Contains(LogType::Exception, "Level/Pin (Recorder).OnUpdate: boom"));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+  SceneObject* o = t.engine.CreateObject("O");
+  Recorder* r = AddRecorder(o, "R");
+  t.Frames(1);
+  Take();
+  t.engine.Destroy(r);
+  t.Frames(1);
+  EXPECT_EQ(Take(), (Log_{"R.OnUpdate", "R.OnLateUpdate", "R.OnDisable", "R.OnDestroy"}));
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(t.engine.FindObject("O"), o);
+}
+
+}  // namespace
+}  // namespace dv::test

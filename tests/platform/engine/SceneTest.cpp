@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+#include "TestSupport.h"
+#include "platform/engine/SceneManager.h"
+
+namespace dv::test {
+namespace {
+
+std::vector<std::string> RootNames(const Engine& e) {
+  std::vector<std::string> names;
+  for (const auto& r : e.roots()) names.push_back(r->name());
+  return names;
+}
+
+TEST(SceneTest, ALoadCompletesNextFrameKeepsKeepAliveObjectsAndDestroysTheRest) {
+  TestEngine t;
+  HookLog().clear();
+  ASSERT_TRUE(t.engine.scenes().LoadScene("First"));
+  EXPECT_TRUE(t.engine.roots().empty());  // asynchronous
+  t.Frames(1);
+  EXPECT_EQ(RootNames(t.engine), (std::vector<std::string>{"Keeper", "Level"}));
+  EXPECT_EQ(t.engine.scenes().activeScene(), "First");
+  Ref<SceneObject> pin = t.engine.FindObject("Level/Pin");
+  ASSERT_TRUE(pin);
+
+  HookLog().clear();
+  ASSERT_TRUE(SceneManager::Load("Second"));
+  t.Frames(1);
+  EXPECT_FALSE(pin);
+  EXPECT_EQ(RootNames(t.engine), (std::vector<std::string>{"Keeper", "Menu", "Title"}));
+  auto& log = HookLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "pin1.OnDestroy"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "keeper.OnDestroy"), log.end());
+  // References between the scene's roots point at the new copies.
+  auto* linker = t.engine.FindObject("Menu")->GetComponent<Linker>();
+  EXPECT_EQ(linker->target.Get(), t.engine.FindObject("Title"));
+
+  // Loading the first scene again brings a fresh Level, and Keeper stays single.
+  ASSERT_TRUE(t.engine.scenes().LoadScene("First"));
+  t.Frames(1);
+  EXPECT_EQ(RootNames(t.engine), (std::vector<std::string>{"Keeper", "Keeper", "Level"}));
+}
+
+TEST(SceneTest, AnUnknownOrBrokenSceneIsRefusedWithItsName) {
+  TestEngine t;
+  LogCapture log;
+  EXPECT_FALSE(t.engine.scenes().LoadScene("Nowhere"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "scene \"Nowhere\" not found"));
+  EXPECT_FALSE(t.engine.scenes().LoadScene("../templates/unit"));
+  EXPECT_FALSE(t.engine.scenes().loadPending());
+}
+
+}  // namespace
+}  // namespace dv::test
