@@ -46,17 +46,16 @@ std::vector<std::unique_ptr<SceneObject>> SceneFileReader::Read(const std::strin
 
 std::unique_ptr<SceneObject> SceneFileReader::ReadObject(const Json& json, const std::string& parentPath) {
   if (!json.is_object()) Fail(parentPath, "expected an object, got " + JsonKind(json));
-  if (json.contains("template")) return ReadInstance(json, parentPath);
-
-  std::string name = "Object";
+  // An instance starts as a whole copy of its template; its keys override the copy.
+  bool instance = json.contains("template");
+  auto object = instance ? CopyOfTemplate(json["template"], parentPath) : SceneObject::CreatePrototype("Object");
   if (json.contains("name")) {
     if (!json["name"].is_string()) Fail(parentPath, "name: expected a string, got " + JsonKind(json["name"]));
-    name = json["name"].get<std::string>();
+    object->SetName(json["name"].get<std::string>());
   }
-  std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  auto object = SceneObject::CreatePrototype(name);
-  ReadObjectKeys(json, *object, path, false);
-  if (json.contains("components")) ReadComponents(json["components"], *object, path, false);
+  std::string path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
+  ReadObjectKeys(json, *object, path);
+  if (json.contains("components")) ReadComponents(json["components"], *object, path, instance);
   if (json.contains("children")) {
     if (!json["children"].is_array()) Fail(path, "children: expected a list, got " + JsonKind(json["children"]));
     for (const Json& child : json["children"]) object->AdoptChild(ReadObject(child, path));
@@ -64,8 +63,7 @@ std::unique_ptr<SceneObject> SceneFileReader::ReadObject(const Json& json, const
   return object;
 }
 
-std::unique_ptr<SceneObject> SceneFileReader::ReadInstance(const Json& json, const std::string& parentPath) {
-  const Json& spec = json["template"];
+std::unique_ptr<SceneObject> SceneFileReader::CopyOfTemplate(const Json& spec, const std::string& parentPath) {
   if (!spec.is_string()) Fail(parentPath, "template: expected a path, got " + JsonKind(spec));
   Template source;
   try {
@@ -73,22 +71,10 @@ std::unique_ptr<SceneObject> SceneFileReader::ReadInstance(const Json& json, con
   } catch (const LoadError& e) {
     Fail(parentPath, std::string("template: ") + e.what());
   }
-  auto object = ObjectCloner::Clone(*source.Get());
-  if (json.contains("name")) {
-    if (!json["name"].is_string()) Fail(parentPath, "name: expected a string, got " + JsonKind(json["name"]));
-    object->SetName(json["name"].get<std::string>());
-  }
-  std::string path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
-  ReadObjectKeys(json, *object, path, true);
-  if (json.contains("components")) ReadComponents(json["components"], *object, path, true);
-  if (json.contains("children")) {
-    if (!json["children"].is_array()) Fail(path, "children: expected a list, got " + JsonKind(json["children"]));
-    for (const Json& child : json["children"]) object->AdoptChild(ReadObject(child, path));
-  }
-  return object;
+  return ObjectCloner::Clone(*source.Get());
 }
 
-void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path, bool instance) {
+void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path) {
   for (auto it = json.begin(); it != json.end(); ++it)
     if (!IsObjectKey(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
   auto field = [&](const char* key, auto read) {
@@ -120,7 +106,6 @@ void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, cons
     if (j.is_array() && j.size() == 2) s.z = 1;  // a 2D scale leaves depth alone
     object.transform().SetLocalScale(s);
   });
-  (void)instance;
 }
 
 void SceneFileReader::ReadComponents(const Json& list, SceneObject& object, const std::string& path, bool merge) {

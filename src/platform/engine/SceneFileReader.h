@@ -27,8 +27,8 @@ class SceneFileReader : private ReadContext {
   };
 
   std::unique_ptr<SceneObject> ReadObject(const Json& json, const std::string& parentPath);
-  std::unique_ptr<SceneObject> ReadInstance(const Json& json, const std::string& parentPath);
-  void ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path, bool instance);
+  std::unique_ptr<SceneObject> CopyOfTemplate(const Json& spec, const std::string& parentPath);
+  void ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path);
   void ReadComponents(const Json& list, SceneObject& object, const std::string& path, bool merge);
   void ReadFields(const PendingFields& pending);
   [[noreturn]] void Fail(const std::string& objectPath, const std::string& what) const;

@@ -42,9 +42,7 @@ void SceneObject::RefreshActive(std::vector<SceneObject*>& changed) {
   for (auto& child : children_) child->RefreshActive(changed);
 }
 
-void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
+void SceneObject::ApplyActiveChange() {
   std::vector<SceneObject*> changed;
   RefreshActive(changed);
   if (!engine_ || changed.empty()) return;
@@ -52,6 +50,12 @@ void SceneObject::SetActive(bool active) {
     engine_->Activate(changed);
   else
     engine_->Deactivate(changed);
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  ApplyActiveChange();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
@@ -98,13 +102,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     transform_.MarkDirty();
   }
 
-  std::vector<SceneObject*> changed;
-  RefreshActive(changed);
-  if (!engine_ || changed.empty()) return;
-  if (activeInHierarchy_)
-    engine_->Activate(changed);
-  else
-    engine_->Deactivate(changed);
+  ApplyActiveChange();
 }
 
 SceneObject* SceneObject::CreateChild(std::string name) {

@@ -111,6 +111,8 @@ class SceneObject final : public Object {
   Component* Attach(std::unique_ptr<Component> component, uint32_t hooks, std::type_index type);
   // Recomputes activeInHierarchy for this subtree; collects the objects whose value changed.
   void RefreshActive(std::vector<SceneObject*>& changed);
+  // After a change of the active flag or the parent: delivers the hooks it causes.
+  void ApplyActiveChange();
 
   Engine* engine_;
   std::string name_;

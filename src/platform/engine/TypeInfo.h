@@ -50,14 +50,6 @@ struct TypeInfo {
 };
 
 // A static holder (progress and configuration statics): named fields at fixed addresses.
-struct StaticHolderInfo {
-  std::string name;
-  std::vector<FieldInfo> fields;
-  const FieldInfo* FindField(std::string_view fieldName) const {
-    for (const auto& f : fields)
-      if (f.name == fieldName) return &f;
-    return nullptr;
-  }
-};
+using StaticHolderInfo = RecordInfo;
 
 }  // namespace dv
