@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/AssetLibrary.h"
 #include "platform/engine/ObjectCloner.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TemplateLibrary.h"
@@ -16,7 +17,8 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
       routines_(clock_),
-      templates_(std::make_unique<TemplateLibrary>(options_.assetsRoot)),
+      assets_(std::make_unique<AssetLibrary>(options_.assetsRoot)),
+      templates_(std::make_unique<TemplateLibrary>(*assets_)),
       scenes_(std::make_unique<SceneManager>(*this)),
       previous_(current) {
   current = this;

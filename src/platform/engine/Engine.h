@@ -22,6 +22,7 @@ namespace dv {
 
 class SceneManager;
 class TemplateLibrary;
+class AssetLibrary;
 
 struct EngineOptions {
   // Folder of the authoring data (scenes, templates, config).
@@ -47,6 +48,7 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   SceneManager& scenes() { return *scenes_; }
   TemplateLibrary& templates() { return *templates_; }
+  AssetLibrary& assets() { return *assets_; }
 
   // --- objects
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -145,6 +147,7 @@ class Engine {
   Clock clock_;
   RandomGenerator random_;
   RoutineScheduler routines_;
+  std::unique_ptr<AssetLibrary> assets_;
   std::unique_ptr<TemplateLibrary> templates_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<SceneObject>> roots_;

@@ -14,6 +14,7 @@ class Object;
 class SceneObject;
 struct RecordInfo;
 class Template;
+class AssetLibrary;
 using Json = nlohmann::json;
 
 // A field value that does not fit its field; the loader adds file, object and field.
@@ -30,6 +31,8 @@ class ReadContext {
   virtual SceneObject& ObjectById(int64_t id) = 0;
   // A template handle from `{ "template": PATH }`; throws FieldError when it cannot load.
   virtual Template TemplateFromPath(const std::string& path) = 0;
+  // Where assets named by path (sounds, materials) are loaded from.
+  virtual AssetLibrary& Assets() = 0;
 };
 
 // Maps originals to copies while a tree is copied; references to objects outside

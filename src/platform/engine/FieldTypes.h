@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/AssetLibrary.h"
 #include "platform/engine/FieldType.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
@@ -190,6 +191,32 @@ struct FieldTraits<Template> : FieldType {
   Json Write(const void* v) const override;
   void Copy(void* d, const void* s, const CopyMap& map) const override;
   Object* Follow(const void* v) const override;
+};
+
+// --- assets named by path: "audio/win.json"; loaded once, shared.
+template <class T>
+struct FieldTraits<AssetRef<T>> : FieldType {
+  std::string Name() const override { return "asset " + TypeNameOf(typeid(T)); }
+  void Read(const Json& j, void* v, ReadContext& context) const override {
+    auto& ref = *static_cast<AssetRef<T>*>(v);
+    if (j.is_null()) {
+      ref = AssetRef<T>();
+      return;
+    }
+    if (!j.is_string()) throw FieldError("expected an asset path, got " + JsonKind(j));
+    try {
+      ref = context.Assets().Load<T>(j.get<std::string>());
+    } catch (const std::runtime_error& e) {
+      throw FieldError(e.what());
+    }
+  }
+  Json Write(const void* v) const override {
+    const auto& ref = *static_cast<const AssetRef<T>*>(v);
+    return ref ? Json(ref->path()) : Json();
+  }
+  void Copy(void* d, const void* s, const CopyMap&) const override {
+    *static_cast<AssetRef<T>*>(d) = *static_cast<const AssetRef<T>*>(s);
+  }
 };
 
 // --- lists

@@ -160,6 +160,8 @@ SceneObject& SceneFileReader::ObjectById(int64_t id) {
   return *it->second;
 }
 
+AssetLibrary& SceneFileReader::Assets() { return library_.assets(); }
+
 Template SceneFileReader::TemplateFromPath(const std::string& spec) {
   size_t hash = spec.find('#');
   std::string path = spec.substr(0, hash);

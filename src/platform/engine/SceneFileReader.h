@@ -35,6 +35,7 @@ class SceneFileReader : private ReadContext {
 
   SceneObject& ObjectById(int64_t id) override;
   Template TemplateFromPath(const std::string& path) override;
+  AssetLibrary& Assets() override;
 
   TemplateLibrary& library_;
   std::string path_;

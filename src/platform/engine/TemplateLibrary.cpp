@@ -1,9 +1,6 @@
 #include "platform/engine/TemplateLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 #include "platform/engine/SceneFileReader.h"
 
@@ -11,36 +8,10 @@ namespace dv {
 
 TemplateLibrary::~TemplateLibrary() = default;
 
-std::string TemplateLibrary::Resolve(const std::string& path) const {
-  // Asset paths stay inside the assets folder whatever a data file says.
-  if (path.empty()) throw LoadError("empty asset path");
-  if (path.front() == '/' || path.find('\\') != std::string::npos)
-    throw LoadError(path + ": asset paths are relative to the assets folder");
-  std::stringstream parts(path);
-  std::string part;
-  while (std::getline(parts, part, '/'))
-    if (part == "..") throw LoadError(path + ": asset paths may not leave the assets folder");
-  return assetsRoot_.empty() ? path : assetsRoot_ + "/" + path;
-}
-
-bool TemplateLibrary::Exists(const std::string& path) const {
-  try {
-    struct stat st {};
-    return stat(Resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  } catch (const LoadError&) {
-    return false;
-  }
-}
-
 const std::vector<std::unique_ptr<SceneObject>>& TemplateLibrary::LoadFile(const std::string& path) {
   auto found = files_.find(path);
   if (found != files_.end()) return found->second->roots;
-  std::string fileName = Resolve(path);
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw LoadError(path + ": file not found");
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(path, text.str());
+  return LoadText(path, assets_.ReadText(path));
 }
 
 const std::vector<std::unique_ptr<SceneObject>>& TemplateLibrary::LoadText(const std::string& path,

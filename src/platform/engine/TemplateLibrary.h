@@ -5,23 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/AssetLibrary.h"
+#include "platform/engine/LoadError.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 
 namespace dv {
 
-// A scene or template file that cannot be used; the message names the file, the
-// object path and the field.
-class LoadError : public std::runtime_error {
- public:
-  explicit LoadError(const std::string& what) : std::runtime_error(what) {}
-};
-
 // Parses scene and template files under the assets folder into prototypes, once
 // each; copies are made from the prototypes without touching JSON again.
 class TemplateLibrary {
  public:
-  explicit TemplateLibrary(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}
+  explicit TemplateLibrary(AssetLibrary& assets) : assets_(assets) {}
   ~TemplateLibrary();
 
   // The root objects of a file (a path under the assets folder). Throws LoadError.
@@ -31,9 +26,8 @@ class TemplateLibrary {
   Template LoadTemplate(const std::string& spec);
   // Parses text as the file `path` would be parsed (tools and tests). Throws LoadError.
   const std::vector<std::unique_ptr<SceneObject>>& LoadText(const std::string& path, const std::string& text);
-  // The file name on disk of an asset path; throws LoadError for a path that leaves the assets folder.
-  std::string Resolve(const std::string& path) const;
-  bool Exists(const std::string& path) const;
+  bool Exists(const std::string& path) const { return assets_.Exists(path); }
+  AssetLibrary& assets() { return assets_; }
   // Forgets every parsed file (their prototypes die; copies live on).
   void Clear() { files_.clear(); }
 
@@ -45,7 +39,7 @@ class TemplateLibrary {
   static Template PickRoot(const std::vector<std::unique_ptr<SceneObject>>& roots, const std::string& path,
                            const std::string& name);
 
-  std::string assetsRoot_;
+  AssetLibrary& assets_;
   std::map<std::string, std::unique_ptr<File>, std::less<>> files_;
   std::vector<std::string> loading_;  // files being parsed, to catch a file that includes itself
 };

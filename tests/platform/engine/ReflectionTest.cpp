@@ -66,6 +66,26 @@ TEST(ReflectionTest, EveryFieldKindReadsFromAFile) {
   EXPECT_FALSE(l.enabled());
 }
 
+TEST(ReflectionTest, AssetsNamedByPathLoadOnceAndAreShared) {
+  TestEngine t;
+  const auto& roots = t.engine.templates().LoadText("notes.json", R"({ "objects": [
+    { "name": "A", "components": [ { "type": "Linker", "note": "notes/hello.json" } ] },
+    { "name": "B", "components": [ { "type": "Linker", "note": "notes/hello.json" } ] } ] })");
+  auto* a = roots[0]->GetComponent<Linker>();
+  auto* b = roots[1]->GetComponent<Linker>();
+  ASSERT_TRUE(a->note);
+  EXPECT_EQ(a->note->text, "hello");
+  EXPECT_EQ(a->note.Get(), b->note.Get());
+  EXPECT_EQ(t.engine.Instantiate(*roots[0])->GetComponent<Linker>()->note.Get(), a->note.Get());
+  try {
+    t.engine.templates().LoadText("bad.json", R"({ "objects": [ { "name": "A", "components": [
+      { "type": "Linker", "note": "notes/missing.json" } ] } ] })");
+    ADD_FAILURE() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(), "bad.json: A: Linker.note: notes/missing.json: file not found");
+  }
+}
+
 TEST(ReflectionTest, EnumValuesOutsideTheMembersAreKept) {
   TestEngine t;
   const auto& roots = t.engine.templates().LoadText(

@@ -31,6 +31,7 @@ DV_COMPONENT(Linker) {
   type.Field("bonuses", &Linker::bonuses);
   type.Field("numbers", &Linker::numbers);
   type.Field("gInstantiate", &Linker::gInstantiate);
+  type.Field("note", &Linker::note);
   type.Method("Poke", &Linker::Poke);
   type.Method("AddCount", &Linker::AddCount);
 }

@@ -33,6 +33,16 @@ class Recorder : public Component {
   void Note(const char* hook) { HookLog().push_back(label + "." + hook); }
 };
 
+// A tiny asset type: a JSON file with one text.
+struct TestNote : Asset {
+  std::string text;
+  static std::shared_ptr<TestNote> FromText(const std::string& text, const std::string& path) {
+    auto note = std::make_shared<TestNote>();
+    note->text = Json::parse(text).at("text").get<std::string>();
+    return note;
+  }
+};
+
 struct Bonus {
   int amount = 0;
   std::string reason;
@@ -63,6 +73,7 @@ class Linker : public Component {
   std::vector<Bonus> bonuses;
   std::vector<int> numbers;
   Template gInstantiate;
+  AssetRef<TestNote> note;
 
   int calls = 0;
   void Poke() { ++calls; }
