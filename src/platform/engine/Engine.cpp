@@ -364,15 +364,16 @@ void Engine::Frame(double realSeconds) {
   RunStarts();                   // (2)
   while (clock_.NextFixedStep()) {  // (3)
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
-    for (EngineSystem* s : systems_) s->FixedStep(clock_.fixedDeltaTime());
+    // By index: a hook run by a system (a contact report) may make another extension.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(clock_.fixedDeltaTime());
   }
   clock_.EndFixedSteps();
-  for (EngineSystem* s : systems_) s->SampleInput();              // (4)
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SampleInput();       // (4)
   RunList(kUpdateList, &Component::OnUpdate, "OnUpdate");        // (5)
   routines_.ResumeDue();                                          // (6)
   RunList(kLateList, &Component::OnLateUpdate, "OnLateUpdate");  // (7)
-  for (EngineSystem* s : systems_) s->UpdateVisibility();         // (8)
-  for (EngineSystem* s : systems_) s->Render();                   // (9)
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UpdateVisibility();  // (8)
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();            // (9)
   FlushDestroyed();                                               // (10)
   CompactLists();
   current = outer;

@@ -8,15 +8,6 @@
 
 namespace dv {
 
-namespace {
-
-physics_detail::WorldCore* CoreOf(const Component& c) {
-  Engine* engine = c.object().engine();
-  return engine ? &PhysicsWorld::Of(*engine).core() : nullptr;
-}
-
-}  // namespace
-
 Collider::Collider() = default;
 
 Collider::~Collider() {
@@ -75,7 +66,9 @@ RigidBody* Collider::attachedRigidBody() const {
   return nullptr;
 }
 
-bool Collider::inWorld() const { return state_ && state_->attached && !state_->fixtures.empty(); }
+bool Collider::inWorld() const {
+  return state_ && state_->attached && !state_->fixtures.empty() && state_->fixtures.front()->GetBody()->IsEnabled();
+}
 
 int Collider::pieceCount() const {
   if (!state_) return 0;
@@ -89,25 +82,39 @@ bool Collider::OverlapPoint(Vector2 point) const {
   return false;
 }
 
+namespace {
+
+b2AABB BoundsOf(const std::vector<b2Fixture*>& fixtures) {
+  b2AABB box;
+  bool first = true;
+  for (b2Fixture* f : fixtures) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    for (int32 k = 0; k < f->GetShape()->GetChildCount(); ++k) {
+      b2AABB piece;
+      f->GetShape()->ComputeAABB(&piece, xf, k);
+      if (first)
+        box = piece;
+      else
+        box.Combine(piece);
+      first = false;
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
 Vector2 Collider::boundsMin() const {
   if (!inWorld()) return {};
-  b2AABB box = state_->fixtures.front()->GetAABB(0);
-  for (b2Fixture* f : state_->fixtures)
-    for (int32 k = 0; k < f->GetShape()->GetChildCount(); ++k) box.Combine(f->GetAABB(k));
-  return physics_detail::V2(box.lowerBound);
+  return physics_detail::V2(BoundsOf(state_->fixtures).lowerBound);
 }
 
 Vector2 Collider::boundsMax() const {
   if (!inWorld()) return {};
-  b2AABB box = state_->fixtures.front()->GetAABB(0);
-  for (b2Fixture* f : state_->fixtures)
-    for (int32 k = 0; k < f->GetShape()->GetChildCount(); ++k) box.Combine(f->GetAABB(k));
-  return physics_detail::V2(box.upperBound);
+  return physics_detail::V2(BoundsOf(state_->fixtures).upperBound);
 }
 
-void Collider::OnEnable() {
-  if (auto* core = CoreOf(*this)) core->Attach(*this);
-}
+void Collider::OnEnable() { PhysicsWorld::Of(*object().engine()).core().Attach(*this); }
 
 void Collider::OnDisable() {
   if (state_ && state_->core) state_->core->Detach(*this);

@@ -57,9 +57,13 @@ class PhysicsWorld final : public EngineSystem {
   int colliderCount() const;
   int jointCount() const;
 
-  physics_detail::WorldCore& core() { return *core_; }
 
  private:
+  friend class Collider;
+  friend class RigidBody;
+  friend class HingeJoint;
+  physics_detail::WorldCore& core() { return *core_; }
+
   std::unique_ptr<physics_detail::WorldCore> core_;
   bool debugDraw_ = false;
 };

@@ -149,7 +149,9 @@ TEST(BodyTest, ChangingALayerChangesWhatCollidesAndWhatAMaskedQuerySees) {
   Steps(t, 100);
   EXPECT_LT(ghost->transform().position().y, -3.0f) << "layer 8 passes through layer 9";
   EXPECT_NEAR(ball->transform().position().y, 0.75f, 0.05f) << "layer 0 rests on layer 9";
-  // Changing back while they overlap lets the ball drop through.
+  // Changing back while they touch lets the ball drop through, though it had gone to sleep.
+  Steps(t, 100);
+  EXPECT_FALSE(ball->GetComponent<RigidBody>()->IsAwake());
   ball->SetLayer(8);
   Steps(t, 50);
   EXPECT_LT(ball->transform().position().y, -1.0f);

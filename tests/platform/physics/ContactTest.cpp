@@ -192,6 +192,18 @@ class Remover : public Component {
   }
 };
 
+// A platform layer made on first use, from inside a contact report.
+struct LateSystem : EngineSystem {
+  explicit LateSystem(Engine&) {}
+  int steps = 0;
+  void FixedStep(float) override { ++steps; }
+};
+
+class ExtensionMaker : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { object().engine()->Extension<LateSystem>(); }
+};
+
 class Thrower : public Component {
  public:
   void OnTriggerEnter(Collider&) override { throw std::runtime_error("hook failed"); }
@@ -219,6 +231,27 @@ TEST(ContactTest, AHookThatDestroysTheOtherSideAtOnceLeavesTheWorldSound) {
   EXPECT_EQ(PhysicsWorld::Of(t.engine).bodyCount(), 0);
   EXPECT_EQ(PhysicsWorld::Of(t.engine).colliderCount(), 1);
   Steps(t, 10);
+}
+
+TEST(ContactTest, AHookMayMakeANewEngineExtension) {
+  std::vector<std::unique_ptr<LateSystem>> others;
+  TestEngine t;
+  // Systems before and after the physics world, so that the list grows while the
+  // physics step runs and others still follow it.
+  for (int i = 0; i < 3; ++i) {
+    if (i == 2) PhysicsWorld::Of(t.engine);
+    others.push_back(std::make_unique<LateSystem>(t.engine));
+    t.engine.AddSystem(others.back().get());
+  }
+  SceneObject* zone = MakeObject(t.engine, "Zone", {0, 0});
+  AddBox(zone, {2, 2}, true);
+  zone->AddComponent<ExtensionMaker>();
+  SceneObject* ball = MakeObject(t.engine, "Ball", {0, 1.5f});
+  AddBody(ball, RigidBodyType::Dynamic);
+  AddCircle(ball, 0.25f);
+  Steps(t, 30);
+  ASSERT_NE(t.engine.FindExtension<LateSystem>(), nullptr);
+  EXPECT_GT(t.engine.FindExtension<LateSystem>()->steps, 0);
 }
 
 TEST(ContactTest, AnExceptionInAHookIsLoggedAndTheOthersStillRun) {
@@ -260,5 +293,6 @@ TEST(ContactTest, ReenteringAfterLeavingReportsAgain) {
 
 DV_COMPONENT(Remover) {}
 DV_COMPONENT(Thrower) {}
+DV_COMPONENT(ExtensionMaker) {}
 
 }  // namespace dv::test
