@@ -68,7 +68,7 @@ void WorldCore::BeginContact(b2Contact* contact) {
   uint32_t sa = ca->state_->serial, sb = cb->state_->serial;
   uint64_t key = PairKey(sa, sb);
   // A pair of colliders may touch through several pieces; it begins once.
-  if (++touching[key] != 1) return;
+  if (++touching[key] != 1 || Carried(key)) return;
 
   BegunContact e;
   e.key = key;
@@ -166,12 +166,16 @@ void WorldCore::Sync() {
 
 void WorldCore::Step(float seconds) {
   Sync();
+  carriedNow.swap(carriedNext);
+  carriedNext.clear();
+  std::sort(carriedNow.begin(), carriedNow.end());
   stepping = true;
   world.Step(seconds, settings.velocityIterations, settings.positionIterations);
   stepping = false;
   WriteBack();
   OverlapPass();
   Deliver();
+  carriedNow.clear();
   CloseHoles();
 }
 
@@ -281,7 +285,7 @@ void WorldCore::OverlapPass() {
   std::sort(overlapScratch.begin(), overlapScratch.end(), byKey);
   // Overlaps that were not there after the last step begin now.
   for (const BegunContact& e : overlapScratch)
-    if (!std::binary_search(overlaps.begin(), overlaps.end(), e, byKey)) begun.push_back(e);
+    if (!std::binary_search(overlaps.begin(), overlaps.end(), e, byKey) && !Carried(e.key)) begun.push_back(e);
   overlaps.swap(overlapScratch);
 }
 

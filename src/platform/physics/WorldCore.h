@@ -118,6 +118,10 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   std::unordered_map<uint64_t, int> touching;  // fixture contacts touching, per collider pair
   std::vector<BegunContact> begun;
   std::vector<BegunContact> overlaps;     // kinematic trigger overlaps of the last step, by key
+  // Pairs that were touching when a collider's pieces were rebuilt (a scale change, a new
+  // body type): they go on touching, so their contacts beginning anew report nothing.
+  // Filled at any time for the next step, consulted during it.
+  std::vector<uint64_t> carriedNext, carriedNow;
   std::vector<BegunContact> overlapScratch;
   std::vector<BodyState*> written;
   std::vector<BodyState*> nestedScratch;
@@ -154,6 +158,9 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   void Attach(Collider& c);
   void Detach(Collider& c);
   void Rebuild(Collider& c);
+  // Remembers the pairs the collider is touching now, before its pieces are rebuilt.
+  void Carry(const ColliderState& s);
+  bool Carried(uint64_t key) const;
   void Build(ColliderState& s);
   void DestroyFixtures(ColliderState& s);
   void ApplySurface(ColliderState& s);

@@ -182,7 +182,10 @@ void WorldCore::DestroyBody(RigidBody& rb) {
     b->lock = nullptr;
   }
   std::vector<Collider*> attached = b->colliders;
-  for (Collider* c : attached) DestroyFixtures(*c->state_);
+  for (Collider* c : attached) {
+    Carry(*c->state_);
+    DestroyFixtures(*c->state_);
+  }
   world.DestroyBody(b->body);
   b->body = nullptr;
   if (b->nested) --nestedBodies;
@@ -259,6 +262,8 @@ void WorldCore::ApplyType(RigidBody& rb) {
   BodyState& b = *rb.state_;
   b2BodyType type = ToB2(rb.bodyType_);
   if (b.body->GetType() == type) return;
+  // The engine drops the body's contacts; they begin again (or move to the overlap pass).
+  for (Collider* c : b.colliders) Carry(*c->state_);
   b.body->SetType(type);
   ApplyMass(b);
   RebuildLock(b);
@@ -387,8 +392,29 @@ void WorldCore::DestroyFixtures(ColliderState& s) {
   }
 }
 
+void WorldCore::Carry(const ColliderState& s) {
+  const Collider* self = s.component;
+  if (!s.fixtures.empty()) {
+    b2Body* body = s.fixtures.front()->GetBody();
+    for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
+      b2Contact* k = ce->contact;
+      if (!k->IsTouching()) continue;
+      Collider* a = ColliderOf(k->GetFixtureA());
+      Collider* b = ColliderOf(k->GetFixtureB());
+      if ((a == self || b == self) && a && b && a != b) carriedNext.push_back(PairKey(a->state_->serial, b->state_->serial));
+    }
+  }
+  for (const BegunContact& o : overlaps)
+    if (o.a == self || o.b == self) carriedNext.push_back(o.key);
+}
+
+bool WorldCore::Carried(uint64_t key) const {
+  return !carriedNow.empty() && std::binary_search(carriedNow.begin(), carriedNow.end(), key);
+}
+
 void WorldCore::Rebuild(Collider& c) {
   if (!c.state_ || !c.state_->attached) return;
+  Carry(*c.state_);
   DestroyFixtures(*c.state_);
   Build(*c.state_);
 }

@@ -24,6 +24,7 @@ TEST(ContactTest, WhichPairsReportTriggerEnterEachExactlyOnceOnBothSides) {
       {"dynamic body meets static trigger", RigidBodyType::Dynamic, false, RigidBodyType::Static, true, true, 1},
       {"dynamic trigger meets a collider without a body", RigidBodyType::Dynamic, true, RigidBodyType::Static, false,
        false, 1},
+      {"dynamic trigger meets static trigger", RigidBodyType::Dynamic, true, RigidBodyType::Static, false, true, 1},
       {"dynamic trigger meets dynamic body", RigidBodyType::Dynamic, true, RigidBodyType::Dynamic, true, false, 1},
       {"kinematic trigger meets kinematic body", RigidBodyType::Kinematic, true, RigidBodyType::Kinematic, true, false,
        1},
@@ -204,6 +205,27 @@ class ExtensionMaker : public Component {
   void OnTriggerEnter(Collider&) override { object().engine()->Extension<LateSystem>(); }
 };
 
+// Pulses its object's scale every step, as an animation would.
+class Pulse : public Component {
+ public:
+  int step = 0;
+  void OnFixedStep() override {
+    float s = 1.0f + 0.1f * float(step++ % 5);
+    object().transform().SetLocalScale({s, s, 1});
+  }
+};
+
+// Takes the first body that touches it: makes it kinematic, as a hero takes a sword.
+class Taker : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    if (RigidBody* rb = other.attachedRigidBody()) {
+      rb->SetBodyType(RigidBodyType::Kinematic);
+      rb->SetVelocity({0, 0});
+    }
+  }
+};
+
 class Thrower : public Component {
  public:
   void OnTriggerEnter(Collider&) override { throw std::runtime_error("hook failed"); }
@@ -231,6 +253,47 @@ TEST(ContactTest, AHookThatDestroysTheOtherSideAtOnceLeavesTheWorldSound) {
   EXPECT_EQ(PhysicsWorld::Of(t.engine).bodyCount(), 0);
   EXPECT_EQ(PhysicsWorld::Of(t.engine).colliderCount(), 1);
   Steps(t, 10);
+}
+
+TEST(ContactTest, ReshapingOrRetypingWhileTouchingBeginsNothingNew) {
+  TestEngine t;
+  SceneObject* zone = MakeObject(t.engine, "Zone", {0, 0});
+  AddBox(zone, {2, 2}, true);
+  zone->AddComponent<Pulse>();
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  SceneObject* ball = MakeObject(t.engine, "Ball", {0, 0});
+  AddBody(ball, RigidBodyType::Dynamic, 0);
+  AddCircle(ball, 0.25f);
+  ball->AddComponent<Pulse>();
+  auto* ballLog = ball->AddComponent<ContactLog>();
+  Steps(t, 30);
+  EXPECT_EQ(zoneLog->heard, std::vector<std::string>{"Trigger:Ball"});
+  EXPECT_EQ(ballLog->heard, std::vector<std::string>{"Trigger:Zone"});
+
+  // Falling into a hand that turns it kinematic: the pair goes on, told once.
+  SceneObject* hand = MakeObject(t.engine, "Hand", {5, 0});
+  AddBody(hand, RigidBodyType::Kinematic);
+  AddBox(hand, {1, 1}, true);
+  hand->AddComponent<Taker>();
+  auto* handLog = hand->AddComponent<ContactLog>();
+  SceneObject* sword = MakeObject(t.engine, "Sword", {5, 2});
+  RigidBody* swordBody = AddBody(sword, RigidBodyType::Dynamic);
+  AddBox(sword, {0.2f, 1});
+  auto* swordLog = sword->AddComponent<ContactLog>();
+  Steps(t, 40);
+  EXPECT_TRUE(swordBody->isKinematic());
+  EXPECT_EQ(handLog->heard, std::vector<std::string>{"Trigger:Sword"});
+  EXPECT_EQ(swordLog->heard, std::vector<std::string>{"Trigger:Hand"});
+  swordBody->SetBodyType(RigidBodyType::Dynamic);
+  swordBody->SetGravityScale(0);
+  Steps(t, 10);
+  EXPECT_EQ(handLog->heard.size(), 1u);
+  // Leaving and coming back is a new overlap.
+  sword->transform().SetPosition({5, 5, 0});
+  Steps(t, 2);
+  sword->transform().SetPosition({5, 0, 0});
+  Steps(t, 2);
+  EXPECT_EQ(handLog->heard.size(), 2u);
 }
 
 TEST(ContactTest, AHookMayMakeANewEngineExtension) {
@@ -294,5 +357,7 @@ TEST(ContactTest, ReenteringAfterLeavingReportsAgain) {
 DV_COMPONENT(Remover) {}
 DV_COMPONENT(Thrower) {}
 DV_COMPONENT(ExtensionMaker) {}
+DV_COMPONENT(Pulse) {}
+DV_COMPONENT(Taker) {}
 
 }  // namespace dv::test
