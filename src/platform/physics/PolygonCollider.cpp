@@ -10,7 +10,15 @@ void PolygonCollider::SetPoints(std::vector<Vector2> points) {
   ShapeChanged();
 }
 
-std::string PolygonCollider::ShapeProblem() const { return shape::OutlineProblem(points_); }
+std::string PolygonCollider::ShapeProblem() const {
+  // Checked on every rebuild (a moving wall), so kept per outline.
+  if (!problemKnown_ || problemOf_ != points_) {
+    problem_ = shape::OutlineProblem(points_);
+    problemOf_ = points_;
+    problemKnown_ = true;
+  }
+  return problem_;
+}
 
 const std::vector<std::vector<Vector2>>& PolygonCollider::Pieces() const {
   if (piecesOf_ != points_) {

@@ -23,6 +23,9 @@ class PolygonCollider final : public Collider {
   std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
   mutable std::vector<std::vector<Vector2>> pieces_;
   mutable std::vector<Vector2> piecesOf_;
+  mutable std::string problem_;
+  mutable std::vector<Vector2> problemOf_;
+  mutable bool problemKnown_ = false;
 };
 
 }  // namespace dv

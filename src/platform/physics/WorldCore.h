@@ -158,6 +158,7 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   void Attach(Collider& c);
   void Detach(Collider& c);
   void Rebuild(Collider& c);
+  void WakeAround(const ColliderState& s);
   // Remembers the pairs the collider is touching now, before its pieces are rebuilt.
   void Carry(const ColliderState& s);
   bool Carried(uint64_t key) const;

@@ -375,6 +375,30 @@ void WorldCore::Build(ColliderState& s) {
     owner->colliders.push_back(&c);
     if (!s.fixtures.empty()) ApplyMass(*owner);
   }
+  WakeAround(s);
+}
+
+void WorldCore::WakeAround(const ColliderState& s) {
+  if (s.fixtures.empty()) return;
+  b2Body* body = s.fixtures.front()->GetBody();
+  if (!body->IsEnabled()) return;
+  if (body->GetType() == b2_dynamicBody) {
+    body->SetAwake(true);
+    return;
+  }
+  // Sleeping bodies would not notice a static or kinematic piece appearing among them.
+  struct Waker final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  for (b2Fixture* f : s.fixtures)
+    for (int32 k = 0; k < f->GetShape()->GetChildCount(); ++k) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, body->GetTransform(), k);
+      world.QueryAABB(&waker, box);
+    }
 }
 
 void WorldCore::DestroyFixtures(ColliderState& s) {

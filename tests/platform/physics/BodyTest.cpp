@@ -389,6 +389,21 @@ TEST(BodyTest, ADegenerateShapeSetInCodeIsReportedAndTakesNoPart) {
   Steps(t, 5);
 }
 
+TEST(BodyTest, APieceAppearingAmongSleepingBodiesWakesThem) {
+  TestEngine t;
+  Ground(t);
+  SceneObject* ball = MakeObject(t.engine, "Ball", {0, 0.75f});
+  RigidBody* rb = AddBody(ball, RigidBodyType::Dynamic);
+  AddCircle(ball, 0.25f);
+  Steps(t, 100);
+  ASSERT_FALSE(rb->IsAwake());
+  // A bar slides in under the ball: it is pushed up and away.
+  SceneObject* bar = MakeObject(t.engine, "Bar", {0, 0.6f});
+  AddBox(bar, {2, 0.4f});
+  Steps(t, 30);
+  EXPECT_GT(ball->transform().position().y, 0.9f);
+}
+
 TEST(BodyTest, DeactivatingABodyKeepsItAndItsVelocityForLater) {
   TestEngine t;
   SceneObject* arrow = MakeObject(t.engine, "Arrow", {0, 0});
