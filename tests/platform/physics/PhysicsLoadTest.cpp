@@ -95,6 +95,25 @@ TEST(PhysicsLoadTest, ALevelReadsBodiesCollidersJointsMaterialsAndMasks) {
   EXPECT_EQ(query("Level/Pin_A/MaskHolder.lmTouch"), Json(257));
 }
 
+TEST(PhysicsLoadTest, ALevelDestroyedAndMadeAgainLeavesNothingBehind) {
+  TestEngine t;
+  Template level = t.engine.templates().LoadTemplate("physics/level.json");
+  PhysicsWorld& world = PhysicsWorld::Of(t.engine);
+  for (int round = 0; round < 3; ++round) {
+    SceneObject* copy = t.engine.Instantiate(level);
+    Steps(t, 20);
+    EXPECT_EQ(world.bodyCount(), 2);
+    EXPECT_EQ(world.colliderCount(), 5);
+    EXPECT_EQ(world.jointCount(), 1);
+    Destroy(copy);  // at the end of the frame
+    Steps(t, 1);
+    EXPECT_EQ(world.bodyCount(), 0);
+    EXPECT_EQ(world.colliderCount(), 0);
+    EXPECT_EQ(world.jointCount(), 0);
+    EXPECT_FALSE(Physics::OverlapPoint({-1.2f, 0.5f}));
+  }
+}
+
 TEST(PhysicsLoadTest, BadShapesAndMissingMaterialsAreLoadErrorsNamingTheObject) {
   struct Case {
     const char* what;
