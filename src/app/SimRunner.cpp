@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectQuery.h"
 #include "platform/engine/SceneManager.h"
@@ -15,6 +16,17 @@ namespace {
 using Report = nlohmann::ordered_json;
 
 double Rounded(double t) { return std::round(t * 1000.0) / 1000.0; }
+
+Report Sounds(Engine& engine) {
+  Report sounds = Report::array();
+  if (auto* audio = engine.FindExtension<AudioSystem>())
+    for (const AudioPlay& p : audio->plays()) {
+      Report entry = {{"t", Rounded(p.time)}, {"clip", p.clip}};
+      if (p.muted) entry["muted"] = true;
+      sounds.push_back(std::move(entry));
+    }
+  return sounds;
+}
 }  // namespace
 
 int SimRunner::Run(std::ostream& out, std::ostream& err) {
@@ -64,7 +76,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   report["outcome"] = "none";
   report["outcomeAt"] = nullptr;
   report["events"] = std::move(events);
-  report["sounds"] = Report::array();
+  report["sounds"] = Sounds(engine);
   report["log"] = std::move(log);
   report["queries"] = std::move(queries);
   report["prefs"] = Report::object();
