@@ -35,7 +35,8 @@ void Synthesizer::AddTone(std::vector<float>& mix, const ToneSpec& tone, size_t 
     double wave = 0;
     switch (tone.wave) {
       case ToneSpec::Wave::Sine: wave = std::sin(kTwoPi * phase); break;
-      case ToneSpec::Wave::Square: wave = phase < tone.duty ? 0.8 : -0.8; break;
+      // Zero-mean at any duty, so narrow pulses do not push the mix off centre.
+      case ToneSpec::Wave::Square: wave = phase < tone.duty ? 1.6 * (1 - tone.duty) : -1.6 * tone.duty; break;
       case ToneSpec::Wave::Triangle: wave = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
       case ToneSpec::Wave::Saw: wave = 2 * phase - 1; break;
       case ToneSpec::Wave::Noise: wave = Noise(); break;
