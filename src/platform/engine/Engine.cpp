@@ -355,6 +355,16 @@ void Engine::RemoveSystem(EngineSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+void Engine::RunSystems(void (EngineSystem::*phase)(), const char* name) {
+  for (EngineSystem* s : systems_) {
+    try {
+      (s->*phase)();
+    } catch (const std::exception& e) {
+      Log::Exception(TypeNameOf(typeid(*s)) + "." + name + ": " + e.what());
+    }
+  }
+}
+
 void Engine::Frame(double realSeconds) {
   Engine* outer = current;
   current = this;
@@ -364,15 +374,22 @@ void Engine::Frame(double realSeconds) {
   RunStarts();                   // (2)
   while (clock_.NextFixedStep()) {  // (3)
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
-    for (EngineSystem* s : systems_) s->FixedStep(clock_.fixedDeltaTime());
+    for (EngineSystem* s : systems_) {
+      try {
+        s->FixedStep(clock_.fixedDeltaTime());
+      } catch (const std::exception& e) {
+        Log::Exception(TypeNameOf(typeid(*s)) + ".FixedStep: " + e.what());
+      }
+    }
   }
   clock_.EndFixedSteps();
-  for (EngineSystem* s : systems_) s->SampleInput();              // (4)
+  RunSystems(&EngineSystem::SampleInput, "SampleInput");         // (4)
   RunList(kUpdateList, &Component::OnUpdate, "OnUpdate");        // (5)
+  RunSystems(&EngineSystem::Update, "Update");
   routines_.ResumeDue();                                          // (6)
   RunList(kLateList, &Component::OnLateUpdate, "OnLateUpdate");  // (7)
-  for (EngineSystem* s : systems_) s->UpdateVisibility();         // (8)
-  for (EngineSystem* s : systems_) s->Render();                   // (9)
+  RunSystems(&EngineSystem::UpdateVisibility, "UpdateVisibility");  // (8)
+  RunSystems(&EngineSystem::Render, "Render");                   // (9)
   FlushDestroyed();                                               // (10)
   CompactLists();
   current = outer;
