@@ -30,6 +30,11 @@ class ReadContext {
   virtual SceneObject& ObjectById(int64_t id) = 0;
   // A template handle from `{ "template": PATH }`; throws FieldError when it cannot load.
   virtual Template TemplateFromPath(const std::string& path) = 0;
+  // The parsed JSON of an authoring file under the assets folder, for records
+  // given as `{ "asset": PATH }`; throws FieldError when it cannot be read.
+  virtual const Json& AssetFromPath(const std::string& path) {
+    throw FieldError(path + ": authoring files cannot be read here");
+  }
 };
 
 // Maps originals to copies while a tree is copied; references to objects outside

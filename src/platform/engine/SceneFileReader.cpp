@@ -1,5 +1,8 @@
 #include "platform/engine/SceneFileReader.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/engine/FieldTypes.h"
 #include "platform/engine/ObjectCloner.h"
 #include "platform/engine/TemplateLibrary.h"
@@ -186,6 +189,23 @@ Template SceneFileReader::TemplateFromPath(const std::string& spec) {
   } catch (const LoadError& e) {
     throw FieldError(e.what());
   }
+}
+
+const Json& SceneFileReader::AssetFromPath(const std::string& path) {
+  if (auto found = assets_.find(path); found != assets_.end()) return found->second;
+  std::string fileName;
+  try {
+    fileName = library_.Resolve(path);
+  } catch (const LoadError& e) {
+    throw FieldError(e.what());
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw FieldError("file not found");
+  std::stringstream text;
+  text << in.rdbuf();
+  Json parsed = Json::parse(text.str(), nullptr, false);
+  if (parsed.is_discarded()) throw FieldError("malformed JSON");
+  return assets_.emplace(path, std::move(parsed)).first->second;
 }
 
 }  // namespace dv

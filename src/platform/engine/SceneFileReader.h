@@ -35,11 +35,13 @@ class SceneFileReader : private ReadContext {
 
   SceneObject& ObjectById(int64_t id) override;
   Template TemplateFromPath(const std::string& path) override;
+  const Json& AssetFromPath(const std::string& path) override;
 
   TemplateLibrary& library_;
   std::string path_;
   Json document_;
   std::map<int64_t, SceneObject*> ids_;
+  std::map<std::string, Json> assets_;  // authoring files read by this file's records
   std::vector<PendingFields> pending_;
   std::vector<std::unique_ptr<SceneObject>>* roots_ = nullptr;
 };
