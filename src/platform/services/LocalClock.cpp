@@ -103,7 +103,10 @@ LocalDateTime LocalClock::Now() {
 }
 
 bool LocalClock::SetOverride(const std::string& date, const std::string& time) {
-  if (date.empty() && time.empty()) return true;
+  if (date.empty() && time.empty()) {
+    ClearOverride();
+    return true;
+  }
   LocalDateTime start = SystemNow();
   start.hour = 12;
   start.minute = 0;

@@ -37,8 +37,9 @@ struct LocalDateTime {
 class LocalClock {
  public:
   static LocalDateTime Now();
-  // "YYYY-MM-DD" and "HH:MM", either may be empty (today / 12:00). Returns false,
-  // leaving the clock as it was, when a text is not a valid date or time.
+  // "YYYY-MM-DD" and "HH:MM", either may be empty (today / 12:00); both empty
+  // is the system clock. Returns false, leaving the clock as it was, when a text
+  // is not a valid date or time.
   static bool SetOverride(const std::string& date, const std::string& time);
   static void SetOverride(const LocalDateTime& start);
   static void ClearOverride();
