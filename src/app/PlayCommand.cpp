@@ -1,5 +1,7 @@
 #include "app/PlayCommand.h"
 
+#include "app/DataFolder.h"
+
 #include <SDL.h>
 
 #include <iostream>
@@ -35,6 +37,13 @@ int PlayCommand::Run(std::ostream& err) {
     ScopedLogListener echo([](LogType type, const std::string& text) {
       if (type != LogType::Info) std::cerr << LogTypeName(type) << ": " << text << "\n";
     });
+    // Before the first scene: its collection store loads at creation.
+    DataFolder::Opened data = DataFolder::Open(options_);
+    if (std::string told = data.problem.empty() ? data.store->notice() : data.problem + "; nothing will be saved";
+        !told.empty()) {
+      err << "drovanel: " << told << "\n";
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Drovanel", told.c_str(), window);
+    }
     if (std::string problem = engine.scenes().Check(kStartScene); !problem.empty()) {
       err << "drovanel: " << problem << "\n";
       status = 2;

@@ -1,5 +1,8 @@
 #include "app/SimRunner.h"
 
+#include "app/DataFolder.h"
+#include "platform/services/LocalClock.h"
+
 #include <cmath>
 #include <ostream>
 
@@ -37,6 +40,17 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     err << "drovanel: " << e.what() << "\n";
     return 2;
   }
+
+  if (!LocalClock::SetOverride(options_.date, options_.time)) {
+    err << "drovanel: --date/--time cannot be used as a local clock\n";
+    return 2;
+  }
+  DataFolder::Opened data = DataFolder::Open(options_);
+  if (!data.problem.empty()) {
+    err << "drovanel: " << data.problem << "\n";
+    return 2;
+  }
+  if (!data.store->notice().empty()) err << "drovanel: " << data.store->notice() << "\n";
 
   Engine engine({assetsRoot_, options_.seed});
   Report events = Report::array();
@@ -79,7 +93,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   report["sounds"] = Sounds(engine);
   report["log"] = std::move(log);
   report["queries"] = std::move(queries);
-  report["prefs"] = Report::object();
+  report["prefs"] = DataFolder::Report(*data.store);
   out << report.dump(2) << "\n";
   return 0;
 }
