@@ -216,6 +216,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
+AdNetwork::Fill AdFillOf(const std::string& ads) {
+  if (ads == "nofill") return AdNetwork::Fill::NoFill;
+  if (ads == "slow") return AdNetwork::Fill::Slow;
+  return AdNetwork::Fill::Fill;
+}
+
 std::string DataDirectory(const CommonOptions& options) {
   if (!options.dataDir.empty()) return options.dataDir;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/drovanel";

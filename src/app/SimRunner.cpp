@@ -1,7 +1,9 @@
 #include "app/SimRunner.h"
 
 #include "app/DataFolder.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/LocalClock.h"
+#include "platform/services/PlatformServices.h"
 
 #include <cmath>
 #include <ostream>
@@ -61,6 +63,9 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   int loadedHandle = engine.scenes().AddLoadedListener([&](const std::string& scene) {
     events.push_back({{"t", Rounded(engine.clock().time())}, {"type", "scene_loaded"}, {"name", scene}});
   });
+
+  engine.Extension<PlatformServices>().Configure(DataDirectory(options_), options_.offline, true);
+  engine.Extension<AdNetwork>().SetFill(AdFillOf(options_.ads));
 
   if (std::string problem = engine.scenes().Check(options_.scene); !problem.empty()) {
     err << "drovanel: " << problem << "\n";
