@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/engine/FieldTypes.h"
 #include "platform/services/AdTypes.h"
 
 namespace dv {
@@ -80,3 +81,6 @@ class AdNetwork : public EngineSystem {
 };
 
 }  // namespace dv
+
+DV_ENUM(dv::AdPosition, {"Top", 0}, {"Bottom", 1}, {"TopLeft", 2}, {"TopRight", 3}, {"BottomLeft", 4},
+        {"BottomRight", 5}, {"Center", 6});

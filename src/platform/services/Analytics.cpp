@@ -1,12 +1,12 @@
 #include "platform/services/Analytics.h"
 
-#include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/services/LocalClock.h"
 
 namespace dv {
 
@@ -34,9 +34,10 @@ bool Analytics::collectionEnabled() const {
 void Analytics::LogEvent(const std::string& name) {
   std::lock_guard lock(mutex_);
   if (!enabled_) return;
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  LocalDateTime now = LocalClock::Now();
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
   std::ofstream out(file(), std::ios::app);
   out << nlohmann::json{{"time", stamp}, {"event", name}}.dump() << "\n";
   if (!out) Log::Warning("analytics: cannot write " + file());

@@ -18,14 +18,14 @@ class Analytics {
   void CheckAndFixDependenciesAsync(std::function<void(bool available)> continuation);
   void SetCollectionEnabled(bool enabled);
   bool collectionEnabled() const;
-  // Appended only while collection is enabled.
+  // Appended only while collection is enabled (the default).
   void LogEvent(const std::string& name);
   std::string file() const { return dataDir_ + "/analytics.jsonl"; }
 
  private:
   std::string dataDir_;
   mutable std::mutex mutex_;
-  bool enabled_ = false;
+  bool enabled_ = true;  // collection is on unless turned off, as the real service does
   std::thread worker_;
 };
 

@@ -43,12 +43,13 @@ TEST(PlatformServicesTest, ReachabilityFollowsTheOfflineSwitch) {
   EXPECT_STREQ(Application::version(), DROVANEL_VERSION);
 }
 
-TEST(PlatformServicesTest, AnalyticsWritesEventsOnlyOnceCollectionIsEnabled) {
+TEST(PlatformServicesTest, AnalyticsWritesEventsWhileCollectionIsEnabled) {
   std::string dir = ::testing::TempDir() + "analytics_test";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   Analytics analytics(dir);
-  analytics.LogEvent("too_early");
+  analytics.SetCollectionEnabled(false);
+  analytics.LogEvent("while_off");
   std::promise<bool> checked;
   analytics.CheckAndFixDependenciesAsync([&](bool ok) {
     analytics.SetCollectionEnabled(ok);
