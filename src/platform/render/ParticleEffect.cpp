@@ -110,9 +110,9 @@ void ParticleEffect::Simulate(float dt, double) {
       rateCarry_ -= static_cast<float>(n);
       Emit(n);
     }
-    if (elapsed_ >= duration) {
+    if (elapsed_ + 1e-5f >= duration) {  // frame times do not add up exactly
       if (looping && duration > 0) {
-        elapsed_ = std::fmod(elapsed_, duration);
+        elapsed_ = std::max(0.0f, elapsed_ - duration);
         burstDone_.assign(bursts.size(), false);
       } else {
         playing_ = false;

@@ -23,20 +23,23 @@ DV_COMPONENT(TrailRenderer) {
 
 void TrailRenderer::SetTime(float seconds) {
   time = seconds;
-  if (time < 0) points_.clear();
+  if (time < 0) Clear();
 }
 
 void TrailRenderer::Simulate(float, double now) {
   now_ = now;
   if (time < 0) {
-    points_.clear();
+    Clear();
     return;
   }
   while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
   if (!emitting) return;
   Vector2 p = transform().position().xy();
-  if (points_.empty() || Vector2::Distance(points_.back().position, p) >= minVertexDistance)
+  if (!hasLast_ || Vector2::Distance(last_, p) >= minVertexDistance) {
     points_.push_back({p, now});
+    last_ = p;
+    hasLast_ = true;
+  }
 }
 
 Bounds TrailRenderer::bounds() const {

@@ -23,7 +23,10 @@ class TrailRenderer : public Renderer {
   bool emitting = true;
 
   void SetTime(float seconds);
-  void Clear() { points_.clear(); }
+  void Clear() {
+    points_.clear();
+    hasLast_ = false;
+  }
   size_t positionCount() const { return points_.size(); }
   Vector2 GetPosition(size_t index) const { return points_[index].position; }
 
@@ -40,6 +43,9 @@ class TrailRenderer : public Renderer {
   };
   std::deque<Point> points_;  // oldest first
   double now_ = 0;
+  // Where the last point was dropped: standing still drops no more, even once they have expired.
+  Vector2 last_{};
+  bool hasLast_ = false;
   std::vector<Vector2> left_, right_;
 };
 
