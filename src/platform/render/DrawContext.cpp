@@ -78,6 +78,15 @@ void DrawContext::FillPolygon(const std::vector<Vector2>& points, const std::vec
 
 void DrawContext::FillCircle(Vector2 c, float r, SDL_Color color) {
   if (r <= 0 || color.a == 0) return;
+  int d = static_cast<int>(std::lround(2 * r));
+  if (d >= 2 && d <= RenderResources::kMaxCircle) {
+    if (SDL_Texture* disc = resources_.Circle(d, color)) {
+      float h = d / 2.0f;
+      DrawTexture(disc, {std::round(c.x - h), std::round(c.y - h)}, {static_cast<float>(d), static_cast<float>(d)}, 0,
+                  {h, h}, SDL_FLIP_NONE, {1, 1, 1, 1});
+      return;
+    }
+  }
   if (r < 1.5f) {  // a dot: a small square reads better than a fan
     Triangle({c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, color);
     Triangle({c.x - r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}, color);

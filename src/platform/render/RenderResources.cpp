@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -117,6 +118,28 @@ SDL_Texture* RenderResources::Disc() {
     SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
   }
   return disc_;
+}
+
+SDL_Texture* RenderResources::Circle(int d, SDL_Color color) {
+  if (d < 1 || d > kMaxCircle) return nullptr;
+  char key[48];
+  std::snprintf(key, sizeof key, "c%d:%02x%02x%02x%02x", d, color.r, color.g, color.b, color.a);
+  if (Entry* e = Find(key)) return e->texture;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  float r = d / 2.0f;
+  for (int y = 0; y < d; ++y)
+    for (int x = 0; x < d; ++x) {
+      float a = std::clamp(r - std::hypot(x + 0.5f - r, y + 0.5f - r) + 0.5f, 0.0f, 1.0f);
+      px[y * (s->pitch / 4) + x] =
+          SDL_MapRGBA(s->format, color.r, color.g, color.b, static_cast<Uint8>(a * color.a + 0.5f));
+    }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return Insert(key, t, d, d).texture;
 }
 
 void RenderResources::EndFrame() {

@@ -37,6 +37,11 @@ class RenderResources {
   SDL_Texture* Text(const TextBlock& block, int& width, int& height);
   // A white disc with a soft edge, for particles.
   SDL_Texture* Disc();
+  // A disc of exactly this diameter and colour with a one-pixel smooth edge.
+  // Filled circles are drawn as such copies: in software an unmodulated copy is
+  // far cheaper than triangles, and a level has few distinct circle colours.
+  static constexpr int kMaxCircle = 512;
+  SDL_Texture* Circle(int diameter, SDL_Color color);
 
   // After a frame: keeps the cache within its budget.
   void EndFrame();

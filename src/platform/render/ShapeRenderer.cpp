@@ -74,6 +74,12 @@ void ShapeRenderer::Draw(DrawContext& context) {
   if (shape == SHAPE::CIRCLE) {
     Vector2 c = context.ToPixel(t.TransformPoint(offset).xy());
     float r = WorldRadius(t, radius) * ppu;
+    if (strokePx > 0 && fill.a == 255 && stroke.a == 255) {
+      // Opaque: a stroke-coloured disc under a smaller fill disc is the ring.
+      context.FillCircle(c, r + strokePx / 2, stroke);
+      context.FillCircle(c, std::max(0.0f, r - strokePx / 2), fill);
+      return;
+    }
     context.FillCircle(c, r, fill);
     if (strokePx > 0) {
       int n = CircleSegments(r);
