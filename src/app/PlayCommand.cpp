@@ -15,9 +15,6 @@ namespace dv {
 
 namespace {
 constexpr const char* kStartScene = "MainGame";
-// Even with vsync a frame never takes less than this: a display that does not
-// really wait (a virtual one) must not make an idle game spin a core.
-constexpr double kShortestFrame = 1.0 / 240.0;
 
 double Seconds(Uint64 from, Uint64 to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -33,6 +30,9 @@ int PlayCommand::Run(std::ostream& err) {
   windowOptions.height = options_.height;
   windowOptions.fullscreen = options_.fullscreen;
   std::string problem;
+  ScopedLogListener echo([](LogType type, const std::string& text) {
+    if (type != LogType::Info || std::getenv("DROVANEL_VERBOSE")) std::cerr << LogTypeName(type) << ": " << text << "\n";
+  });
   std::unique_ptr<SdlWindowBackend> window = SdlWindowBackend::Open(windowOptions, problem);
   if (!window) {
     err << "drovanel: " << problem << "\n";
@@ -42,9 +42,6 @@ int PlayCommand::Run(std::ostream& err) {
   int status = 0;
   {
     Engine engine({assetsRoot_, static_cast<uint32_t>(SDL_GetTicks())});
-    ScopedLogListener echo([](LogType type, const std::string& text) {
-      if (type != LogType::Info) std::cerr << LogTypeName(type) << ": " << text << "\n";
-    });
     InputSystem& input = engine.Extension<InputSystem>();
     RenderSystem& render = engine.Extension<RenderSystem>();
     render.SetBackend(window.get());
@@ -65,13 +62,17 @@ int PlayCommand::Run(std::ostream& err) {
         last = start;
         // The back key has been seen by this frame's components; then the app goes.
         if (events.backKey) running = false;
+        // Frames are held to the target rate even with vsync: a display that does not
+        // really wait (a virtual one, a compositor) must not make an idle game spin a core.
         int fps = engine.clock().targetFrameRate();
-        double shortest = window->vsync() ? kShortestFrame : 1.0 / (fps > 0 ? fps : 60);
+        double shortest = 1.0 / (fps > 0 ? fps : 60);
         double spent = Seconds(start, SDL_GetPerformanceCounter());
         if (spent < shortest) SDL_Delay(static_cast<Uint32>((shortest - spent) * 1000.0));
       }
       // Quitting: the app pause reaches every component first, as on a phone.
       engine.NotifyAppPause(true);
+      double played = engine.clock().unscaledTime();
+      Log::Info("played " + std::to_string(engine.clock().frameCount()) + " frames in " + std::to_string(played) + " s");
     }
     render.SetBackend(nullptr);
   }

@@ -1,5 +1,6 @@
 #include "platform/render/SdlWindowBackend.h"
 
+#include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SdlLibraries.h"
 
@@ -65,7 +66,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const Options& options,
     return nullptr;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) == 0) b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(r, &info) == 0) {
+    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " + info.name + " renderer" +
+              (b->vsync_ ? ", vsync" : ""));
+  }
   b->Attach(r);
   b->UpdateField();
   return b;

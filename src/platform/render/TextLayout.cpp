@@ -41,9 +41,22 @@ struct Word {
 
 }  // namespace
 
+namespace {
+// Open fonts live until the process exits, and are closed then.
+struct OpenFonts {
+  std::map<std::pair<bool, int>, TTF_Font*> byStyle;
+  ~OpenFonts() {
+    for (auto& [key, font] : byStyle)
+      if (font) TTF_CloseFont(font);
+    if (TTF_WasInit()) TTF_Quit();
+  }
+};
+}  // namespace
+
 TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
-  static std::map<std::pair<bool, int>, TTF_Font*> fonts;
+  static OpenFonts open;
   static std::set<bool> reported;
+  auto& fonts = open.byStyle;
   pixelSize = std::clamp(pixelSize, kMinFontSize, kMaxFontSize);
   auto key = std::make_pair(bold, pixelSize);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;

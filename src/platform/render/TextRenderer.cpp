@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/DrawContext.h"
@@ -46,6 +47,12 @@ Vector2 TextRenderer::PreferredSize() const {
   TextBlock b = Block(ppu);
   std::string key = b.Key();
   if (key != measuredKey_) {
+    if (richText) {
+      // Tags that cannot be read are shown as they are; say so once per text.
+      std::vector<std::string> problems;
+      ParseRichText(text, &problems);
+      for (const std::string& p : problems) Log::Warning(Path() + ": rich text: " + p + " (shown as plain text)");
+    }
     TextLayout layout = LayoutText(b);
     measured_ = {layout.width / ppu, layout.height / ppu};
     measuredKey_ = std::move(key);

@@ -65,6 +65,15 @@ TEST(TextRenderer, BoundsFollowAlignment) {
   EXPECT_NEAR(centred.center().y, 2, 1e-3);
   label->alignment = TextAnchor::UpperLeft;
   Bounds left = label->bounds();
+  {
+    LogCapture log;
+    label->text = "<color=blurple>oops</color>";
+    label->bounds();
+    label->bounds();  // once per change of text
+    EXPECT_EQ(log.Count(LogType::Warning), 2);  // the colour, and the </color> it leaves unopened
+    EXPECT_TRUE(log.Contains(LogType::Warning, "blurple"));
+    label->text = "SAVE HER";
+  }
   EXPECT_NEAR(left.min.x, 1, 1e-3);
   EXPECT_NEAR(left.max.y, 2, 1e-3);
 }
