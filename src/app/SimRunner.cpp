@@ -14,6 +14,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectQuery.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenshotSchedule.h"
 
 namespace dv {
 
@@ -71,10 +76,31 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     err << "drovanel: " << problem << "\n";
     return 2;
   }
+  // Script steps act through the real input path; tap and swipe points go through the main camera.
+  ScriptedInput scripted([&engine](Vector2 world) { return Camera::MainWorldToScreen(engine, world).xy(); });
+  for (const ScriptStep& step : script.steps) {
+    if (step.kind == ScriptStep::Kind::Tap) scripted.Tap(step.time, step.from);
+    if (step.kind == ScriptStep::Kind::Swipe) scripted.Swipe(step.time, step.from, step.to, step.duration);
+    if (step.kind == ScriptStep::Kind::Key) scripted.PressKey(step.time, KeyFromName(step.name));
+  }
+  engine.Extension<InputSystem>().SetScript(&scripted);
+  engine.Extension<RenderSystem>();
+  std::vector<ScreenshotSchedule::Shot> shots;
+  for (const Screenshot& s : options_.screenshots) shots.push_back({s.time, s.file});
+  ScreenshotSchedule screenshots(engine, std::move(shots));
+  if (std::string problem = screenshots.Check(); !problem.empty()) {
+    err << "drovanel: " << problem << "\n";
+    return 2;
+  }
   engine.scenes().LoadScene(options_.scene);
 
   long frames = std::lround(std::ceil(options_.seconds / kFrameSeconds - 1e-6));
-  for (long i = 0; i < frames; ++i) engine.Frame(kFrameSeconds);
+  for (long i = 0; i < frames; ++i) {
+    engine.Frame(kFrameSeconds);
+    screenshots.AfterFrame();
+  }
+  screenshots.Finish();
+  engine.Extension<InputSystem>().SetScript(nullptr);
   // A quit: every component hears the app pause first, as on a phone.
   engine.NotifyAppPause(true);
 

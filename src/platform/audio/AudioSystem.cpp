@@ -16,7 +16,9 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::UseBackEnd(std::unique_ptr<AudioBackEnd> backEnd, bool record) {
-  backEnd_ = std::move(backEnd);
+  // Voices of the old back end are gone with it.
+  for (AudioSource* s : sources_) s->Stop();
+  backEnd_ = backEnd ? std::move(backEnd) : std::make_unique<SilentAudioBackEnd>(engine_.clock());
   record_ = record;
 }
 

@@ -28,7 +28,7 @@ class AudioSystem : public EngineSystem {
   explicit AudioSystem(Engine& engine);
   ~AudioSystem() override;
 
-  // The back end to use from now on; `record` keeps a list of plays.
+  // The back end to use from now on (null: silent); `record` keeps a list of plays.
   void UseBackEnd(std::unique_ptr<AudioBackEnd> backEnd, bool record);
   AudioBackEnd& backEnd() { return *backEnd_; }
   const std::vector<AudioPlay>& plays() const { return plays_; }

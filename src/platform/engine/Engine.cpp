@@ -356,7 +356,9 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::RunSystems(void (EngineSystem::*phase)(), const char* name) {
-  for (EngineSystem* s : systems_) {
+  // By index: a layer made during a phase joins the list without breaking the loop.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* s = systems_[i];
     try {
       (s->*phase)();
     } catch (const std::exception& e) {
@@ -374,7 +376,8 @@ void Engine::Frame(double realSeconds) {
   RunStarts();                   // (2)
   while (clock_.NextFixedStep()) {  // (3)
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
-    for (EngineSystem* s : systems_) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+      EngineSystem* s = systems_[i];
       try {
         s->FixedStep(clock_.fixedDeltaTime());
       } catch (const std::exception& e) {
