@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/SkeletonData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TemplateLibrary.h"
@@ -32,6 +33,13 @@ TEST(ShippedAssetsTest, EverySceneLoads) {
   auto scenes = JsonFilesIn("scenes");
   EXPECT_FALSE(scenes.empty());
   for (const std::string& path : scenes) EXPECT_NO_THROW(engine.templates().LoadFile(path)) << path;
+}
+
+TEST(ShippedAssetsTest, EverySkeletonLoads) {
+  Engine engine({DROVANEL_SOURCE_ASSETS, 1});
+  auto skeletons = JsonFilesIn("anim");
+  EXPECT_FALSE(skeletons.empty());
+  for (const std::string& path : skeletons) EXPECT_NO_THROW(engine.assets().Load<SkeletonData>(path)) << path;
 }
 
 TEST(ShippedAssetsTest, EverySoundLoadsAndIsAudible) {

@@ -211,8 +211,10 @@ void AnimationState::Apply(Skeleton& skeleton) const {
   for (const auto& entry : tracks_) {
     if (!entry) continue;
     float mix = entry->mixDuration_ > 0 ? std::min(1.0f, entry->mixTime_ / entry->mixDuration_) : 1.0f;
+    // What fades out moves the bones but no longer switches attachments: a key it set
+    // would otherwise outlive it, since the new animation may not key that slot.
     if (const TrackEntry* from = entry->mixingFrom_.get())
-      ApplyEntry(*from, skeleton, entry->animation_ ? 1.0f : 1.0f - mix, mix < 0.5f);
+      ApplyEntry(*from, skeleton, entry->animation_ ? 1.0f : 1.0f - mix, false);
     ApplyEntry(*entry, skeleton, entry->mixingFrom_ ? mix : 1.0f, true);
   }
 }

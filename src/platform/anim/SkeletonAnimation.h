@@ -1,16 +1,19 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/Skeleton.h"
-#include "platform/engine/Component.h"
+#include "platform/render/Renderer.h"
 
 namespace dv {
 
-// A skeleton on a scene object, animated every frame by its animation state.
-// Its horizontal scale is the facing the characters use.
-class SkeletonAnimation : public Component {
+struct ArtAsset;
+
+// A skeleton on a scene object, animated every frame by its animation state and
+// drawn slot by slot. Its horizontal scale is the facing the characters use.
+class SkeletonAnimation : public Renderer {
  public:
   AssetRef<SkeletonData> skeletonDataAsset;
   std::string initialSkinName;  // empty: the data's "default" skin
@@ -18,7 +21,6 @@ class SkeletonAnimation : public Component {
   bool loop = true;
   float timeScale = 1;
   bool initialFlipX = false;
-  int sortingOrder = 0;
 
   // Builds the skeleton and state from skeletonDataAsset; with overwrite, an existing
   // skeleton is replaced (the state's listeners stay).
@@ -31,8 +33,17 @@ class SkeletonAnimation : public Component {
 
   void OnCreate() override;
   void OnUpdate() override;
+  Bounds bounds() const override;
+
+ protected:
+  void Draw(DrawContext& context) override;
 
  private:
+  // The four corners of a slot's attachment in world space, or false when it shows nothing.
+  bool Corners(const Skeleton::Slot& slot, int index, Vector2 (&corners)[4]) const;
+  const ArtAsset* ArtOf(const Attachment& attachment);
+
+  std::unordered_map<const Attachment*, std::shared_ptr<const ArtAsset>> art_;
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
 };
