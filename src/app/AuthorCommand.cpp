@@ -4,6 +4,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/AssetLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TemplateLibrary.h"
 
@@ -11,6 +13,7 @@ namespace dv {
 
 int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "verify") return Verify(out, err);
+  if (options_.command == "sound") return Sound(out, err);
   err << "drovanel: unknown author command " << options_.command << "\n";
   return 2;
 }
@@ -41,6 +44,47 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
     }
   }
   return failures ? 2 : 0;
+}
+
+int AuthorCommand::Sound(std::ostream& out, std::ostream& err) {
+  if (options_.files.size() != 2) {
+    err << "drovanel: author sound expects a clip and a .wav file\n";
+    return 2;
+  }
+  Engine engine({assetsRoot_, 1});
+  std::string clipPath = options_.files[0];
+  if (clipPath.rfind("assets/", 0) == 0) clipPath = clipPath.substr(7);
+  AssetRef<AudioClip> clip;
+  try {
+    clip = engine.assets().Load<AudioClip>(clipPath);
+  } catch (const LoadError& e) {
+    err << e.what() << "\n";
+    return 2;
+  }
+  std::ofstream wav(options_.files[1], std::ios::binary);
+  auto put32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+  auto put16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto& samples = clip->samples();
+  uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+  wav.write("RIFF", 4);
+  put32(36 + bytes);
+  wav.write("WAVEfmt ", 8);
+  put32(16);
+  put16(1);  // PCM
+  put16(1);  // mono
+  put32(AudioClip::kSampleRate);
+  put32(AudioClip::kSampleRate * 2);
+  put16(2);
+  put16(16);
+  wav.write("data", 4);
+  put32(bytes);
+  wav.write(reinterpret_cast<const char*>(samples.data()), bytes);
+  if (!wav) {
+    err << "drovanel: " << options_.files[1] << ": cannot be written\n";
+    return 2;
+  }
+  out << clip->name() << ": " << clip->duration() << " s\n";
+  return 0;
 }
 
 }  // namespace dv

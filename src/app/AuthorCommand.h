@@ -16,6 +16,8 @@ class AuthorCommand {
  private:
   // verify: every file loads; its errors are printed one per line.
   int Verify(std::ostream& out, std::ostream& err);
+  // sound: renders a clip to a WAV file, to hear it outside the game.
+  int Sound(std::ostream& out, std::ostream& err);
 
   AuthorOptions options_;
   std::string assetsRoot_;

@@ -17,11 +17,12 @@ usage:
                   [--until outcome|panel] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--time HH:MM]
                   [--offline] [--ads fill|nofill|slow] [--query PATH]... [--screenshot T:FILE.png]...
   drovanel author verify FILES...
+  drovanel author sound CLIP.json OUT.wav
   drovanel --help | --version
 
 play    opens the game in a window; the mouse is the finger, Escape is the back key.
 sim     runs headless at fixed 1/60 s frames as fast as it can and prints one JSON report.
-author  designers' tools over the authoring files (verify: load each file and report errors).
+author  designers' tools: verify loads each file and reports its errors; sound renders a clip to a WAV file.
 )";
 }
 
@@ -204,8 +205,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (o.level && !o.levelFile.empty()) throw UsageError("--level and --level-file cannot be used together");
   } else {
     cl.command = CommandLine::Command::Author;
-    if (args.size() < 2) throw UsageError("author expects a command: verify FILES...");
-    cl.author.command = OneOf("author", args[1], {"verify"});
+    if (args.size() < 2) throw UsageError("author expects a command: verify FILES... or sound CLIP OUT.wav");
+    cl.author.command = OneOf("author", args[1], {"verify", "sound"});
     for (size_t i = 2; i < args.size(); ++i) {
       if (args[i].rfind("-", 0) == 0) throw UsageError("unknown option " + args[i] + " for author");
       cl.author.files.push_back(args[i]);
@@ -213,6 +214,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.author.files.empty()) throw UsageError("author " + cl.author.command + " expects at least one file");
   }
   return cl;
+}
+
+AdNetwork::Fill AdFillOf(const std::string& ads) {
+  if (ads == "nofill") return AdNetwork::Fill::NoFill;
+  if (ads == "slow") return AdNetwork::Fill::Slow;
+  return AdNetwork::Fill::Fill;
 }
 
 std::string DataDirectory(const CommonOptions& options) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/AdNetwork.h"
+
 namespace dv {
 
 // A command line that cannot be run; the message is shown as one line.
@@ -60,6 +62,8 @@ struct CommandLine {
 // Throws UsageError with a one-line reason.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
+// The outcome of ad loads that --ads asks for.
+AdNetwork::Fill AdFillOf(const std::string& ads);
 // The data folder: the option, else $XDG_DATA_HOME/drovanel, else ~/.local/share/drovanel.
 std::string DataDirectory(const CommonOptions& options);
 

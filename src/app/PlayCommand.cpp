@@ -2,72 +2,98 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 
+#include "app/DataFolder.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioBackEnd.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlWindowBackend.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/PlatformServices.h"
 
 namespace dv {
 
 namespace {
 constexpr const char* kStartScene = "MainGame";
+
+double Seconds(Uint64 from, Uint64 to) {
+  return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+}  // namespace
 
 int PlayCommand::Run(std::ostream& err) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    err << "drovanel: cannot open a window: " << SDL_GetError() << "\n";
-    return 1;
-  }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window = SDL_CreateWindow("Drovanel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                        options_.height, flags);
+  std::string startScene = kStartScene;
+  if (const char* s = std::getenv("DROVANEL_START_SCENE"); s && *s) startScene = s;
+
+  SdlWindowBackend::Options windowOptions;
+  windowOptions.width = options_.width;
+  windowOptions.height = options_.height;
+  windowOptions.fullscreen = options_.fullscreen;
+  std::string problem;
+  ScopedLogListener echo([](LogType type, const std::string& text) {
+    if (type != LogType::Info || std::getenv("DROVANEL_VERBOSE")) std::cerr << LogTypeName(type) << ": " << text << "\n";
+  });
+  std::unique_ptr<SdlWindowBackend> window = SdlWindowBackend::Open(windowOptions, problem);
   if (!window) {
-    err << "drovanel: cannot open a window: " << SDL_GetError() << "\n";
-    SDL_Quit();
+    err << "drovanel: " << problem << "\n";
     return 1;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 
   int status = 0;
   {
     Engine engine({assetsRoot_, static_cast<uint32_t>(SDL_GetTicks())});
-    ScopedLogListener echo([](LogType type, const std::string& text) {
-      if (type != LogType::Info) std::cerr << LogTypeName(type) << ": " << text << "\n";
-    });
-    if (std::string problem = engine.scenes().Check(kStartScene); !problem.empty()) {
-      err << "drovanel: " << problem << "\n";
+    InputSystem& input = engine.Extension<InputSystem>();
+    RenderSystem& render = engine.Extension<RenderSystem>();
+    render.SetBackend(window.get());
+    // Before the first scene: its collection store loads at creation.
+    DataFolder::Opened data = DataFolder::Open(options_);
+    if (std::string told = data.problem.empty() ? data.store->notice() : data.problem + "; nothing will be saved";
+        !told.empty()) {
+      err << "drovanel: " << told << "\n";
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Drovanel", told.c_str(), window->window());
+    }
+    engine.Extension<PlatformServices>().Configure(DataDirectory(options_), options_.offline, false);
+    engine.Extension<AdNetwork>().SetFill(AdFillOf(options_.ads));
+    if (auto device = SdlAudioBackEnd::Open()) engine.Extension<AudioSystem>().UseBackEnd(std::move(device), false);
+    if (std::string bad = engine.scenes().Check(startScene); !bad.empty()) {
+      err << "drovanel: " << bad << "\n";
       status = 2;
     } else {
-      engine.scenes().LoadScene(kStartScene);
+      engine.scenes().LoadScene(startScene);
       Uint64 last = SDL_GetPerformanceCounter();
       bool running = true;
       while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-          if (e.type == SDL_QUIT) running = false;
-          if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
-          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.NotifyAppFocus(true);
-          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.NotifyAppFocus(false);
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
-        last = now;
-        engine.Frame(dt);
-        SDL_SetRenderDrawColor(renderer, 0x1d, 0x2b, 0x4a, 0xff);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-        // Without vsync, hold the target frame rate so an idle game does not spin a core.
+        Uint64 start = SDL_GetPerformanceCounter();
+        SdlWindowBackend::Events events = window->Poll(input);
+        if (events.focusGained) engine.NotifyAppFocus(true);
+        if (events.focusLost) engine.NotifyAppFocus(false);
+        if (events.quit) break;
+        engine.Frame(Seconds(last, start));  // draws and presents in its render step
+        last = start;
+        // The back key has been seen by this frame's components; then the app goes.
+        if (events.backKey) running = false;
+        // Frames are held to the target rate even with vsync: a display that does not
+        // really wait (a virtual one, a compositor) must not make an idle game spin a core.
         int fps = engine.clock().targetFrameRate();
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / SDL_GetPerformanceFrequency();
-        if (fps > 0 && spent < 1.0 / fps) SDL_Delay(static_cast<Uint32>((1.0 / fps - spent) * 1000));
+        double shortest = 1.0 / (fps > 0 ? fps : 60);
+        double spent = Seconds(start, SDL_GetPerformanceCounter());
+        if (spent < shortest) SDL_Delay(static_cast<Uint32>((shortest - spent) * 1000.0));
       }
       // Quitting: the app pause reaches every component first, as on a phone.
       engine.NotifyAppPause(true);
+      double played = engine.clock().unscaledTime();
+      Log::Info("played " + std::to_string(engine.clock().frameCount()) + " frames in " + std::to_string(played) + " s");
     }
+    render.SetBackend(nullptr);
+    // The sound device closes before SDL does.
+    engine.Extension<AudioSystem>().UseBackEnd(nullptr, false);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  window.reset();
   SDL_Quit();
   return status;
 }

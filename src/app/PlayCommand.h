@@ -7,6 +7,8 @@
 namespace dv {
 
 // `drovanel play`: the game in a desktop window, the mouse as the finger.
+// The start scene is "MainGame"; $DROVANEL_START_SCENE names another (the
+// render demo: DROVANEL_START_SCENE=RenderDemo).
 class PlayCommand {
  public:
   PlayCommand(PlayOptions options, std::string assetsRoot)

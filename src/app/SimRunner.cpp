@@ -1,13 +1,24 @@
 #include "app/SimRunner.h"
 
+#include "app/DataFolder.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/LocalClock.h"
+#include "platform/services/PlatformServices.h"
+
 #include <cmath>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectQuery.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenshotSchedule.h"
 
 namespace dv {
 
@@ -15,6 +26,17 @@ namespace {
 using Report = nlohmann::ordered_json;
 
 double Rounded(double t) { return std::round(t * 1000.0) / 1000.0; }
+
+Report Sounds(Engine& engine) {
+  Report sounds = Report::array();
+  if (auto* audio = engine.FindExtension<AudioSystem>())
+    for (const AudioPlay& p : audio->plays()) {
+      Report entry = {{"t", Rounded(p.time)}, {"clip", p.clip}};
+      if (p.muted) entry["muted"] = true;
+      sounds.push_back(std::move(entry));
+    }
+  return sounds;
+}
 }  // namespace
 
 int SimRunner::Run(std::ostream& out, std::ostream& err) {
@@ -26,6 +48,17 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  if (!LocalClock::SetOverride(options_.date, options_.time)) {
+    err << "drovanel: --date/--time cannot be used as a local clock\n";
+    return 2;
+  }
+  DataFolder::Opened data = DataFolder::Open(options_);
+  if (!data.problem.empty()) {
+    err << "drovanel: " << data.problem << "\n";
+    return 2;
+  }
+  if (!data.store->notice().empty()) err << "drovanel: " << data.store->notice() << "\n";
+
   Engine engine({assetsRoot_, options_.seed});
   Report events = Report::array();
   Report log = Report::array();
@@ -36,14 +69,38 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     events.push_back({{"t", Rounded(engine.clock().time())}, {"type", "scene_loaded"}, {"name", scene}});
   });
 
+  engine.Extension<PlatformServices>().Configure(DataDirectory(options_), options_.offline, true);
+  engine.Extension<AdNetwork>().SetFill(AdFillOf(options_.ads));
+
   if (std::string problem = engine.scenes().Check(options_.scene); !problem.empty()) {
+    err << "drovanel: " << problem << "\n";
+    return 2;
+  }
+  // Script steps act through the real input path; tap and swipe points go through the main camera.
+  ScriptedInput scripted([&engine](Vector2 world) { return Camera::MainWorldToScreen(engine, world).xy(); });
+  for (const ScriptStep& step : script.steps) {
+    if (step.kind == ScriptStep::Kind::Tap) scripted.Tap(step.time, step.from);
+    if (step.kind == ScriptStep::Kind::Swipe) scripted.Swipe(step.time, step.from, step.to, step.duration);
+    if (step.kind == ScriptStep::Kind::Key) scripted.PressKey(step.time, KeyFromName(step.name));
+  }
+  engine.Extension<InputSystem>().SetScript(&scripted);
+  engine.Extension<RenderSystem>();
+  std::vector<ScreenshotSchedule::Shot> shots;
+  for (const Screenshot& s : options_.screenshots) shots.push_back({s.time, s.file});
+  ScreenshotSchedule screenshots(engine, std::move(shots));
+  if (std::string problem = screenshots.Check(); !problem.empty()) {
     err << "drovanel: " << problem << "\n";
     return 2;
   }
   engine.scenes().LoadScene(options_.scene);
 
   long frames = std::lround(std::ceil(options_.seconds / kFrameSeconds - 1e-6));
-  for (long i = 0; i < frames; ++i) engine.Frame(kFrameSeconds);
+  for (long i = 0; i < frames; ++i) {
+    engine.Frame(kFrameSeconds);
+    screenshots.AfterFrame();
+  }
+  screenshots.Finish();
+  engine.Extension<InputSystem>().SetScript(nullptr);
   // A quit: every component hears the app pause first, as on a phone.
   engine.NotifyAppPause(true);
 
@@ -64,10 +121,10 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   report["outcome"] = "none";
   report["outcomeAt"] = nullptr;
   report["events"] = std::move(events);
-  report["sounds"] = Report::array();
+  report["sounds"] = Sounds(engine);
   report["log"] = std::move(log);
   report["queries"] = std::move(queries);
-  report["prefs"] = Report::object();
+  report["prefs"] = DataFolder::Report(*data.store);
   out << report.dump(2) << "\n";
   return 0;
 }

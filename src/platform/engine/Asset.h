@@ -28,6 +28,7 @@ class AssetRef {
   explicit operator bool() const { return asset_ != nullptr; }
   const T* operator->() const { return asset_.get(); }
   const T& operator*() const { return *asset_; }
+  const std::shared_ptr<const T>& shared() const { return asset_; }
   friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
 
  private:

@@ -355,6 +355,18 @@ void Engine::RemoveSystem(EngineSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+void Engine::RunSystems(void (EngineSystem::*phase)(), const char* name) {
+  // By index: a layer made during a phase joins the list without breaking the loop.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* s = systems_[i];
+    try {
+      (s->*phase)();
+    } catch (const std::exception& e) {
+      Log::Exception(TypeNameOf(typeid(*s)) + "." + name + ": " + e.what());
+    }
+  }
+}
+
 void Engine::Frame(double realSeconds) {
   Engine* outer = current;
   current = this;
@@ -364,16 +376,23 @@ void Engine::Frame(double realSeconds) {
   RunStarts();                   // (2)
   while (clock_.NextFixedStep()) {  // (3)
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
-    // By index: a hook run by a system (a contact report) may make another extension.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(clock_.fixedDeltaTime());
+    for (size_t i = 0; i < systems_.size(); ++i) {
+      EngineSystem* s = systems_[i];
+      try {
+        s->FixedStep(clock_.fixedDeltaTime());
+      } catch (const std::exception& e) {
+        Log::Exception(TypeNameOf(typeid(*s)) + ".FixedStep: " + e.what());
+      }
+    }
   }
   clock_.EndFixedSteps();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SampleInput();       // (4)
+  RunSystems(&EngineSystem::SampleInput, "SampleInput");         // (4)
   RunList(kUpdateList, &Component::OnUpdate, "OnUpdate");        // (5)
+  RunSystems(&EngineSystem::Update, "Update");
   routines_.ResumeDue();                                          // (6)
   RunList(kLateList, &Component::OnLateUpdate, "OnLateUpdate");  // (7)
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UpdateVisibility();  // (8)
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();            // (9)
+  RunSystems(&EngineSystem::UpdateVisibility, "UpdateVisibility");  // (8)
+  RunSystems(&EngineSystem::Render, "Render");                   // (9)
   FlushDestroyed();                                               // (10)
   CompactLists();
   current = outer;

@@ -142,6 +142,8 @@ class Engine {
   void KillSubtree(SceneObject& object);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
   void Broadcast(void (Component::*hook)(bool), bool value, const char* name);
+  // A failing platform layer is logged; the frame goes on.
+  void RunSystems(void (EngineSystem::*phase)(), const char* name);
 
   EngineOptions options_;
   Clock clock_;

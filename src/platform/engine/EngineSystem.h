@@ -11,6 +11,8 @@ class EngineSystem {
   virtual void FixedStep(float seconds) {}
   // Before the per-frame hooks.
   virtual void SampleInput() {}
+  // After the per-frame hooks: services that deliver their own events (the ad network).
+  virtual void Update() {}
   // After the late-frame hooks: compare what is in view with what was.
   virtual void UpdateVisibility() {}
   virtual void Render() {}

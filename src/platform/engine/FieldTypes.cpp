@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/JsonAsset.h"
 
 namespace dv {
 
@@ -140,7 +141,28 @@ Json WriteRecord(const RecordInfo& info, const void* value) {
   return out;
 }
 
+namespace {
+void ReadRecordFields(const RecordInfo& info, const Json& j, void* value, ReadContext& context);
+}
+
 void ReadRecord(const RecordInfo& info, const Json& j, void* value, ReadContext& context) {
+  // A record kept in its own authoring file (a catalogue): { "asset": PATH }.
+  if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string() && !info.FindField("asset")) {
+    const std::string& path = j["asset"].get_ref<const std::string&>();
+    try {
+      ReadRecordFields(info, context.Assets().Load<JsonAsset>(path)->json, value, context);
+    } catch (const FieldError& e) {
+      throw FieldError(path + ": " + e.what());
+    } catch (const LoadError& e) {
+      throw FieldError(e.what());
+    }
+    return;
+  }
+  ReadRecordFields(info, j, value, context);
+}
+
+namespace {
+void ReadRecordFields(const RecordInfo& info, const Json& j, void* value, ReadContext& context) {
   if (!j.is_object()) throw FieldError("expected an object for " + info.name + ", got " + JsonKind(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = info.FindField(it.key());
@@ -152,6 +174,7 @@ void ReadRecord(const RecordInfo& info, const Json& j, void* value, ReadContext&
     }
   }
 }
+}  // namespace
 
 void CopyRecord(const RecordInfo& info, void* d, const void* s, const CopyMap& map) {
   for (const FieldInfo& f : info.fields) f.type->Copy(f.access(d), f.access(const_cast<void*>(s)), map);

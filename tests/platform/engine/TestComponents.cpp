@@ -27,6 +27,7 @@ DV_COMPONENT(Linker) {
   type.Field("point", &Linker::point);
   type.Field("place", &Linker::place);
   type.Field("tint", &Linker::tint);
+  type.Field("color", &Linker::color);
   type.Field("bonus", &Linker::bonus);
   type.Field("bonuses", &Linker::bonuses);
   type.Field("numbers", &Linker::numbers);

@@ -69,6 +69,7 @@ class Linker : public Component {
   Vector2 point;
   Vector3 place;
   Color tint;
+  Color color;
   Bonus bonus;
   std::vector<Bonus> bonuses;
   std::vector<int> numbers;

@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/anim/AnimationState.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/render/Renderer.h"
+
+namespace dv {
+
+struct ArtAsset;
+
+// A skeleton on a scene object, animated every frame by its animation state and
+// drawn slot by slot. Its horizontal scale is the facing the characters use.
+class SkeletonAnimation : public Renderer {
+ public:
+  AssetRef<SkeletonData> skeletonDataAsset;
+  std::string initialSkinName;  // empty: the data's "default" skin
+  std::string AnimationName;    // played on track 0 at creation, if set
+  bool loop = true;
+  float timeScale = 1;
+  bool initialFlipX = false;
+
+  // Builds the skeleton and state from skeletonDataAsset; with overwrite, an existing
+  // skeleton is replaced (the state's listeners stay).
+  void Initialize(bool overwrite);
+  bool valid() const { return skeleton_ != nullptr; }
+  Skeleton& skeleton();
+  AnimationState& state();
+  // Poses the skeleton from the state now, so a change shows in this frame.
+  void ApplyState();
+
+  void OnCreate() override;
+  void OnUpdate() override;
+  Bounds bounds() const override;
+
+ protected:
+  void Draw(DrawContext& context) override;
+
+ private:
+  // The four corners of a slot's attachment in world space, or false when it shows nothing.
+  bool Corners(const Skeleton::Slot& slot, int index, Vector2 (&corners)[4]) const;
+  const ArtAsset* ArtOf(const Attachment& attachment);
+
+  std::unordered_map<const Attachment*, std::shared_ptr<const ArtAsset>> art_;
+  std::unique_ptr<Skeleton> skeleton_;
+  std::unique_ptr<AnimationState> state_;
+};
+
+}  // namespace dv

@@ -1,0 +1,71 @@
+#include "platform/audio/SdlAudioBackEnd.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Log.h"
+
+namespace dv {
+
+namespace {
+constexpr int kChannels = 32;
+}
+
+std::unique_ptr<SdlAudioBackEnd> SdlAudioBackEnd::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
+    return nullptr;
+  }
+  if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::Info(std::string("no sound device (") + Mix_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<SdlAudioBackEnd>(new SdlAudioBackEnd());
+}
+
+SdlAudioBackEnd::~SdlAudioBackEnd() {
+  Mix_HaltChannel(-1);
+  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioBackEnd::ChunkOf(const AudioClip& clip) {
+  auto found = chunks_.find(&clip);
+  if (found != chunks_.end()) return found->second.chunk;
+  Chunk& c = chunks_[&clip];
+  const auto& mono = clip.samples();
+  c.frames.resize(mono.size() * 2);
+  for (size_t i = 0; i < mono.size(); ++i) c.frames[2 * i] = c.frames[2 * i + 1] = mono[i];
+  c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
+                              static_cast<Uint32>(c.frames.size() * sizeof(int16_t)));
+  return c.chunk;
+}
+
+int SdlAudioBackEnd::Start(const AudioClip& clip, float volume, bool loop) {
+  if (clip.samples().empty()) return -1;
+  Mix_Chunk* chunk = ChunkOf(clip);
+  if (!chunk) return -1;
+  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0) return -1;  // every channel busy: this one is dropped
+  SetVolume(channel, volume);
+  return channel;
+}
+
+void SdlAudioBackEnd::Stop(int voice) {
+  if (voice >= 0) Mix_HaltChannel(voice);
+}
+
+void SdlAudioBackEnd::SetVolume(int voice, float volume) {
+  if (voice >= 0) Mix_Volume(voice, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+bool SdlAudioBackEnd::IsPlaying(int voice) const { return voice >= 0 && Mix_Playing(voice) != 0; }
+
+}  // namespace dv

@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioBackEnd.h"
+
+struct Mix_Chunk;
+
+namespace dv {
+
+// The sound device through SDL_mixer. Each clip becomes one stereo chunk the
+// first time it plays; voices are mixer channels.
+class SdlAudioBackEnd : public AudioBackEnd {
+ public:
+  // Null when no device can be opened.
+  static std::unique_ptr<SdlAudioBackEnd> Open();
+  ~SdlAudioBackEnd() override;
+
+  int Start(const AudioClip& clip, float volume, bool loop) override;
+  void Stop(int voice) override;
+  void SetVolume(int voice, float volume) override;
+  bool IsPlaying(int voice) const override;
+
+ private:
+  SdlAudioBackEnd() = default;
+  Mix_Chunk* ChunkOf(const AudioClip& clip);
+
+  struct Chunk {
+    std::vector<int16_t> frames;
+    Mix_Chunk* chunk = nullptr;
+  };
+  std::map<const AudioClip*, Chunk> chunks_;
+};
+
+}  // namespace dv

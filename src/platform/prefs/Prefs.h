@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace dv {
+
+class PreferenceStore;
+
+// The game's door to the preference store: typed get with default, set, delete a
+// key, delete all, on the store the app opened. Without one (tools, unit tests)
+// a store in memory stands in, so callers never need to check.
+class Prefs {
+ public:
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  static bool HasKey(std::string_view key);
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static PreferenceStore& Store();
+};
+
+}  // namespace dv

@@ -1,0 +1,161 @@
+#include "platform/render/RenderResources.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/render/TextLayout.h"
+
+namespace dv {
+
+namespace {
+constexpr int kMaxRaster = 4096;
+constexpr int kDiscSize = 64;
+}  // namespace
+
+RenderResources::RenderResources(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+RenderResources::~RenderResources() {
+  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  if (disc_) SDL_DestroyTexture(disc_);
+}
+
+int RenderResources::QuantiseSize(float pixels) {
+  if (!(pixels > 1)) return 1;
+  if (pixels <= 16) return static_cast<int>(std::ceil(pixels));
+  // Steps of 2^(1/4): at most about 19 % above the drawn size.
+  double step = std::ceil(std::log2(pixels) * 4 - 1e-6) / 4;
+  return std::min(kMaxRaster, static_cast<int>(std::ceil(std::exp2(step))));
+}
+
+RenderResources::Entry* RenderResources::Find(const std::string& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+RenderResources::Entry& RenderResources::Insert(const std::string& key, SDL_Texture* texture, int w, int h) {
+  Entry& e = entries_[key];
+  e.texture = texture;
+  e.width = w;
+  e.height = h;
+  e.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  e.lastUsed = frame_;
+  bytes_ += e.bytes;
+  return e;
+}
+
+SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float drawnHeight) {
+  if (failedArt_.count(art.id)) return nullptr;
+  int w = art.width, h = art.height;
+  if (art.kind == ArtAsset::Kind::Svg) {
+    w = QuantiseSize(std::fabs(drawnWidth));
+    h = QuantiseSize(std::fabs(drawnHeight));
+  }
+  std::string key = "a" + std::to_string(art.id) + ":" + std::to_string(w) + "x" + std::to_string(h);
+  if (Entry* e = Find(key)) return e->texture;
+
+  SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
+  SDL_Surface* surface = art.kind == ArtAsset::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!texture) {
+    failedArt_[art.id] = true;
+    Log::Error("art " + art.path + ": cannot be drawn: " + (surface ? SDL_GetError() : IMG_GetError()));
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  ++rasterisations_;
+  return Insert(key, texture, w, h).texture;
+}
+
+SDL_Texture* RenderResources::Text(const TextBlock& block, int& width, int& height) {
+  std::string key = "t" + block.Key();
+  if (Entry* e = Find(key)) {
+    width = e->width;
+    height = e->height;
+    return e->texture;
+  }
+  TextLayout layout = LayoutText(block);
+  SDL_Surface* surface = RenderText(block, layout);
+  if (!surface) {
+    width = height = 0;
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  width = surface->w;
+  height = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++textRenders_;
+  return Insert(key, texture, width, height).texture;
+}
+
+SDL_Texture* RenderResources::Disc() {
+  if (disc_) return disc_;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kDiscSize, kDiscSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  float r = kDiscSize / 2.0f;
+  for (int y = 0; y < kDiscSize; ++y)
+    for (int x = 0; x < kDiscSize; ++x) {
+      float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;  // 0 centre, 1 edge
+      float a = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);    // solid core, soft rim
+      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(a * 255));
+    }
+  disc_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (disc_) {
+    SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
+  }
+  return disc_;
+}
+
+SDL_Texture* RenderResources::Circle(int d, SDL_Color color) {
+  if (d < 1 || d > kMaxCircle) return nullptr;
+  char key[48];
+  std::snprintf(key, sizeof key, "c%d:%02x%02x%02x%02x", d, color.r, color.g, color.b, color.a);
+  if (Entry* e = Find(key)) return e->texture;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  float r = d / 2.0f;
+  for (int y = 0; y < d; ++y)
+    for (int x = 0; x < d; ++x) {
+      float a = std::clamp(r - std::hypot(x + 0.5f - r, y + 0.5f - r) + 0.5f, 0.0f, 1.0f);
+      px[y * (s->pitch / 4) + x] =
+          SDL_MapRGBA(s->format, color.r, color.g, color.b, static_cast<Uint8>(a * color.a + 0.5f));
+    }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return Insert(key, t, d, d).texture;
+}
+
+void RenderResources::EndFrame() {
+  ++frame_;
+  if (bytes_ <= kBudgetBytes) return;
+  std::vector<std::pair<uint64_t, std::string>> byAge;
+  for (auto& [key, e] : entries_)
+    if (e.lastUsed + 1 < frame_) byAge.emplace_back(e.lastUsed, key);  // never what the last frame drew
+  std::sort(byAge.begin(), byAge.end());
+  for (auto& [age, key] : byAge) {
+    if (bytes_ <= kBudgetBytes * 3 / 4) break;
+    auto it = entries_.find(key);
+    bytes_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    entries_.erase(it);
+  }
+}
+
+}  // namespace dv

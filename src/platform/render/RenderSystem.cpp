@@ -1,0 +1,155 @@
+#include "platform/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderResources.h"
+#include "platform/render/Renderer.h"
+
+namespace dv {
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+
+RenderSystem::~RenderSystem() {
+  for (Renderer* r : renderers_) r->system_ = nullptr;
+}
+
+void RenderSystem::SetBackend(RenderBackend* backend) {
+  backend_ = backend;
+  if (backend_) screenSize_ = backend_->fieldSize();
+}
+
+void RenderSystem::AddCamera(Camera* camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+}
+
+void RenderSystem::RemoveCamera(Camera* camera) { std::erase(cameras_, camera); }
+
+Camera* RenderSystem::mainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->object().CompareTag("MainCamera")) return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+void RenderSystem::AddRenderer(Renderer* renderer) {
+  if (renderer->system_ == this) return;
+  renderer->system_ = this;
+  renderer->visibilityKnown_ = false;
+  renderers_.push_back(renderer);
+}
+
+void RenderSystem::RemoveRenderer(Renderer* renderer) {
+  if (renderer->system_ != this) return;
+  renderer->system_ = nullptr;
+  renderer->visibilityKnown_ = false;
+  renderer->visible_ = false;
+  std::erase(renderers_, renderer);
+}
+
+void RenderSystem::UpdateVisibility() {
+  float dt = engine_.clock().deltaTime();
+  double now = engine_.clock().time();
+  // Hooks may activate, deactivate or destroy objects: work on a snapshot held by Refs.
+  std::vector<Ref<Component>> snapshot(renderers_.begin(), renderers_.end());
+  for (auto& ref : snapshot)
+    if (auto* r = static_cast<Renderer*>(ref.Get()); r && r->system_ == this)
+      engine_.Invoke(*r, "Simulate", [&] { r->Simulate(dt, now); });
+
+  Camera* camera = mainCamera();
+  if (!camera) return;  // nothing to compare with: every renderer keeps its state
+  Bounds view = camera->viewBounds();
+  struct Change {
+    Ref<Component> renderer;
+    bool visible;
+  };
+  std::vector<Change> changes;
+  for (auto& ref : snapshot) {
+    auto* r = static_cast<Renderer*>(ref.Get());
+    if (!r || r->system_ != this) continue;
+    bool inView = r->bounds().Overlaps(view);
+    if (!r->visibilityKnown_) {
+      // A renderer starts in the state it starts in, without a hook.
+      r->visibilityKnown_ = true;
+      r->visible_ = inView;
+      continue;
+    }
+    if (inView == r->visible_) continue;
+    r->visible_ = inView;
+    changes.push_back({ref, inView});
+  }
+  for (auto& change : changes) {
+    Component* r = change.renderer.Get();
+    if (!r) continue;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : r->object().components())
+      if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    for (auto& t : targets) {
+      Component* c = t.Get();
+      if (!c || !c->isActiveAndEnabled()) continue;
+      if (change.visible)
+        engine_.Invoke(*c, "OnBecameVisible", [&] { c->OnBecameVisible(); });
+      else
+        engine_.Invoke(*c, "OnBecameInvisible", [&] { c->OnBecameInvisible(); });
+    }
+  }
+}
+
+void RenderSystem::Render() {
+  if (!backend_ || !backend_->presentsEveryFrame()) return;
+  DrawFrame();
+  backend_->Present();
+}
+
+void RenderSystem::DrawFrame() {
+  drawn_ = 0;
+  if (!backend_) return;
+  backend_->BeginFrame();
+  screenSize_ = backend_->fieldSize();
+  SDL_Renderer* sdl = backend_->renderer();
+  SDL_Rect field = backend_->field();
+
+  SDL_RenderSetViewport(sdl, nullptr);
+  SDL_RenderSetClipRect(sdl, nullptr);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  SDL_RenderSetViewport(sdl, &field);
+  SDL_Rect clip{0, 0, field.w, field.h};
+  SDL_RenderSetClipRect(sdl, &clip);
+
+  Camera* camera = mainCamera();
+  Color bg = camera ? camera->backgroundColor : Color{0.05f, 0.05f, 0.08f, 1};
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+  SDL_RenderFillRect(sdl, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  if (!camera) return;
+
+  Bounds view = camera->ViewBoundsFor(screenSize_);
+  DrawContext context(sdl, backend_->resources(), view, {static_cast<float>(field.w), static_cast<float>(field.h)});
+  order_.assign(renderers_.begin(), renderers_.end());
+  std::sort(order_.begin(), order_.end(), [](const Renderer* a, const Renderer* b) {
+    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->sequence_ < b->sequence_;
+  });
+  for (Renderer* r : order_) {
+    if (!r->bounds().Overlaps(view)) continue;
+    engine_.Invoke(*r, "Draw", [&] { r->Draw(context); });
+    ++drawn_;
+  }
+  context.Flush();
+  backend_->resources().EndFrame();
+}
+
+std::string RenderSystem::Capture(const std::string& file) {
+  if (!backend_) return "there is no back end to draw into";
+  DrawFrame();
+  return backend_->SavePng(file);
+}
+
+}  // namespace dv

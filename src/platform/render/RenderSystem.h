@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Vector.h"
+
+namespace dv {
+
+class Camera;
+class Engine;
+class Renderer;
+class RenderBackend;
+
+// The presentation layer of one engine: its cameras and renderers, the
+// visibility pass (frame step 8) and drawing (step 9) into a back end. Without a
+// back end nothing is drawn, but visibility, trails and particles still run, so a
+// headless run behaves exactly as a windowed one.
+class RenderSystem : public EngineSystem {
+ public:
+  static constexpr int kHeadlessWidth = 720;
+  static constexpr int kHeadlessHeight = 1280;
+  // The play field is portrait 9:16 everywhere.
+  static constexpr float kFieldAspect = 9.0f / 16.0f;
+
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem() override;
+
+  // The play field in pixels: 720x1280 headless; the back end's letterboxed field live.
+  Vector2 screenSize() const { return screenSize_; }
+  void SetScreenSize(Vector2 size) { screenSize_ = size; }
+
+  // Where frames go (null: nowhere). The back end outlives its use here.
+  void SetBackend(RenderBackend* backend);
+  RenderBackend* backend() const { return backend_; }
+
+  void AddCamera(Camera* camera);
+  void RemoveCamera(Camera* camera);
+  Camera* mainCamera() const;
+  void AddRenderer(Renderer* renderer);
+  void RemoveRenderer(Renderer* renderer);
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+  void UpdateVisibility() override;
+  // Draws and presents when the back end shows every frame (a window).
+  void Render() override;
+  // Draws the current state into the back end now (headless frames, captures).
+  void DrawFrame();
+  // Draws the current state and saves it as a PNG; the reason when it cannot, else empty.
+  std::string Capture(const std::string& file);
+  // Renderers drawn by the last DrawFrame (those in view).
+  size_t drawnLastFrame() const { return drawn_; }
+
+ private:
+  Engine& engine_;
+  RenderBackend* backend_ = nullptr;
+  Vector2 screenSize_{kHeadlessWidth, kHeadlessHeight};
+  std::vector<Camera*> cameras_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> order_;  // scratch: drawing order
+  size_t drawn_ = 0;
+};
+
+}  // namespace dv

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/render/Bounds.h"
+
+namespace dv {
+
+class DrawContext;
+class RenderSystem;
+
+// Base of everything drawn in the world. Renderers are drawn by sorting layer,
+// then sorting order (both ascending: higher is in front), then creation order.
+// Each has world bounds, against which the engine checks the main camera's view
+// every frame and tells the components of the renderer's object when the
+// renderer becomes invisible or visible again.
+class Renderer : public Component {
+ public:
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+
+  Renderer();
+  // The world rectangle the renderer covers now.
+  virtual Bounds bounds() const = 0;
+  // In the main camera's view as of the last visibility pass.
+  bool isVisible() const { return visible_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  friend class RenderSystem;
+  // Frame step (8), before visibility: advance what moves on its own (trails, particles).
+  virtual void Simulate(float deltaTime, double time) {}
+  virtual void Draw(DrawContext& context) = 0;
+
+ private:
+  RenderSystem* system_ = nullptr;
+  uint64_t sequence_ = 0;
+  bool visible_ = false;
+  bool visibilityKnown_ = false;
+};
+
+}  // namespace dv

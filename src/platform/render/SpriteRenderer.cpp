@@ -1,0 +1,58 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/RenderResources.h"
+
+namespace dv {
+
+DV_COMPONENT(SpriteRenderer) {
+  type.Base<Renderer>()
+      .Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
+}
+
+void SpriteRenderer::LocalRect(Vector2& min, Vector2& max) const {
+  Vector2 s = sprite.size();
+  Vector2 p{flipX ? 1 - sprite.pivot.x : sprite.pivot.x, flipY ? 1 - sprite.pivot.y : sprite.pivot.y};
+  min = {-p.x * s.x, -p.y * s.y};
+  max = {(1 - p.x) * s.x, (1 - p.y) * s.y};
+}
+
+Bounds SpriteRenderer::bounds() const {
+  const Transform& t = transform();
+  if (!sprite) return Bounds::At(t.position().xy());
+  Vector2 min, max;
+  LocalRect(min, max);
+  Bounds b = Bounds::Empty();
+  for (Vector2 c : {min, Vector2{max.x, min.y}, max, Vector2{min.x, max.y}}) b.Encapsulate(t.TransformPoint(c).xy());
+  return b;
+}
+
+void SpriteRenderer::Draw(DrawContext& context) {
+  const ArtAsset* art = sprite.art();
+  if (!art || color.a <= 0) return;
+  const Transform& t = transform();
+  Vector3 scale = t.lossyScale();
+  Vector2 world = sprite.size();
+  float ppu = context.pixelsPerUnit();
+  Vector2 size{std::fabs(world.x * scale.x) * ppu, std::fabs(world.y * scale.y) * ppu};
+  if (size.x < 0.5f || size.y < 0.5f) return;
+  SDL_Texture* texture = context.resources().Art(*art, size.x, size.y);
+  if (!texture) return;
+  // A negative scale mirrors like a flip does; the two cancel out.
+  bool mirrorX = flipX != (scale.x < 0), mirrorY = flipY != (scale.y < 0);
+  Vector2 pivotFromTopLeft{(mirrorX ? 1 - sprite.pivot.x : sprite.pivot.x) * size.x,
+                           (mirrorY ? sprite.pivot.y : 1 - sprite.pivot.y) * size.y};
+  Vector2 at = context.ToPixel(t.position().xy());
+  int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  context.DrawTexture(texture, at - pivotFromTopLeft, size, -t.rotation(), pivotFromTopLeft,
+                      static_cast<SDL_RendererFlip>(flip), color);
+}
+
+}  // namespace dv

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+namespace dv {
+
+// Draws a sprite at its object's pose: tinted, optionally mirrored about its pivot.
+class SpriteRenderer : public Renderer {
+ public:
+  Sprite sprite;
+  Color color{1, 1, 1, 1};
+  bool flipX = false;
+  bool flipY = false;
+
+  Bounds bounds() const override;
+
+ protected:
+  void Draw(DrawContext& context) override;
+
+ private:
+  // The sprite's rectangle in the object's local space.
+  void LocalRect(Vector2& min, Vector2& max) const;
+};
+
+}  // namespace dv

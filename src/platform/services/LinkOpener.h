@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dv {
+
+// Opens links the way the desktop does. The link travels as one argument to the
+// opener, never through a shell, so no text in it can run a command.
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  // False when the link is not a web or store link, or the opener cannot start.
+  virtual bool Open(const std::string& url) = 0;
+  // Web and store links only; a designer's typo must not start a local program.
+  static bool IsOpenable(const std::string& url);
+};
+
+class DesktopLinkOpener : public LinkOpener {
+ public:
+  bool Open(const std::string& url) override;
+};
+
+// Headless runs: remembers the links instead of opening them.
+class RecordingLinkOpener : public LinkOpener {
+ public:
+  bool Open(const std::string& url) override;
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  std::vector<std::string> opened_;
+};
+
+}  // namespace dv

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "../render/RenderTestSupport.h"
+#include "app/SimRunner.h"
+
+namespace dv::test {
+namespace {
+
+bool IsGreen(SDL_Surface* s, int x, int y) {
+  Uint32 p = 0;
+  auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+  std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  SDL_Color c{};
+  SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c.r == 0 && c.g == 255 && c.b == 0;
+}
+
+TEST(SkeletonDrawTest, AttachmentsDrawAtTheirBonesAndFacingMirrorsThem) {
+  std::string file = TempFile("skeleton.png");
+  std::remove(file.c_str());
+  SimOptions options;
+  options.scene = "SkeletonShot";
+  options.seconds = 0.2;
+  options.screenshots.push_back({0.1, file});
+  std::ostringstream out, err;
+  ASSERT_EQ(SimRunner(options, std::string(DROVANEL_TEST_FIXTURES) + "/render").Run(out, err), 0) << err.str();
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  // 128 pixels per unit, x from -2.8125, y down from +5: world (±1, ±2).
+  EXPECT_TRUE(IsGreen(png, 232, 384));   // facing left: the arm's square at x = -1
+  EXPECT_FALSE(IsGreen(png, 488, 384));
+  EXPECT_TRUE(IsGreen(png, 488, 896));   // facing right: at x = +1
+  EXPECT_FALSE(IsGreen(png, 232, 896));
+  SDL_FreeSurface(png);
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/SdlWindowBackend.h"
+
+namespace dv::test {
+namespace {
+
+TEST(Letterbox, KeepsThePortraitFieldCentred) {
+  SDL_Rect r = RenderBackend::Letterbox(540, 960);
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.w, 540);
+  EXPECT_EQ(r.h, 960);
+  r = RenderBackend::Letterbox(1280, 720);  // landscape: bars left and right
+  EXPECT_EQ(r.h, 720);
+  EXPECT_EQ(r.w, 405);
+  EXPECT_EQ(r.x, (1280 - 405) / 2);
+  EXPECT_EQ(r.y, 0);
+  r = RenderBackend::Letterbox(800, 2000);  // tall: bars above and below
+  EXPECT_EQ(r.w, 800);
+  EXPECT_EQ(r.h, 1422);
+  EXPECT_EQ(r.y, (2000 - 1422) / 2);
+}
+
+// SDL's dummy video driver gives a window without a display.
+TEST(SdlWindowBackend, DrawsAFrameIntoAWindow) {
+  std::string error;
+  SdlWindowBackend::Options options;
+  options.width = 600;
+  options.height = 800;
+  auto window = SdlWindowBackend::Open(options, error);
+  if (!window) GTEST_SKIP() << "no video driver here: " << error;
+  TestEngine t;
+  InputSystem& input = t.engine.Extension<InputSystem>();
+  RenderSystem& render = t.engine.Extension<RenderSystem>();
+  render.SetBackend(window.get());
+  AddCamera(t.engine, 5);
+  AddBox(t.engine, "Box", {0, 0}, {1, 1}, {1, 0, 0, 1});
+  SdlWindowBackend::Events events = window->Poll(input);
+  EXPECT_FALSE(events.quit);
+  t.Frames(2);  // draws and presents in the render step
+  EXPECT_EQ(render.drawnLastFrame(), 1u);
+  // The field is the letterboxed 9:16 part of the window, and the screen the game sees.
+  EXPECT_EQ(render.screenSize(), (Vector2{450, 800}));
+  EXPECT_EQ(window->field().x, 75);
+  render.SetBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace dv::test
