@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -17,6 +19,11 @@ struct Outcome {
 };
 
 Outcome Drovanel(std::vector<std::string> args) {
+  // Each run gets a data folder of its own: tests run side by side.
+  static int runs = 0;
+  if (!args.empty() && args[0] == "sim")
+    args.insert(args.begin() + 1, {"--data-dir", ::testing::TempDir() + "sim_data_" + std::to_string(getpid()) + "_" +
+                                                     std::to_string(runs++)});
   std::ostringstream out, err;
   int status = RunCommandLine(args, out, err);
   return {status, out.str(), err.str()};

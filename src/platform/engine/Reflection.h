@@ -33,6 +33,16 @@ class ComponentTypeBuilder {
     info_.bases.push_back(&base);
     info_.fields.insert(info_.fields.end(), base.fields.begin(), base.fields.end());
     info_.methods.insert(info_.methods.end(), base.methods.begin(), base.methods.end());
+    if (!info_.validate) info_.validate = base.validate;
+    return *this;
+  }
+
+  // A check the loader runs on each component of this type after reading its fields;
+  // it throws FieldError to reject the values. A later call replaces a base's check.
+  template <class C>
+  ComponentTypeBuilder& Validate(void (C::*fn)() const) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.validate = [fn](const Component& c) { (static_cast<const T&>(c).*fn)(); };
     return *this;
   }
 

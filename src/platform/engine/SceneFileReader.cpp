@@ -152,6 +152,13 @@ void SceneFileReader::ReadFields(const PendingFields& p) {
       Fail(p.objectPath, type.name + "." + key + ": " + e.what());
     }
   }
+  if (type.validate) {
+    try {
+      type.validate(*p.component);
+    } catch (const FieldError& e) {
+      Fail(p.objectPath, type.name + ": " + e.what());
+    }
+  }
 }
 
 SceneObject& SceneFileReader::ObjectById(int64_t id) {

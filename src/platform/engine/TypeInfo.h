@@ -30,6 +30,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;  // base fields first
   std::vector<MethodInfo> methods;
   std::vector<const TypeInfo*> bases;
+  // Checks a component's values once the loader has read its fields (a degenerate
+  // collider shape); throws FieldError to reject them. Empty for types without checks.
+  std::function<void(const Component&)> validate;
 
   const FieldInfo* FindField(std::string_view fieldName) const {
     for (const auto& f : fields)

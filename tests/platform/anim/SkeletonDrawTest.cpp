@@ -27,6 +27,7 @@ TEST(SkeletonDrawTest, AttachmentsDrawAtTheirBonesAndFacingMirrorsThem) {
   SimOptions options;
   options.scene = "SkeletonShot";
   options.seconds = 0.2;
+  options.dataDir = TempFile("skeleton_data");
   options.screenshots.push_back({0.1, file});
   std::ostringstream out, err;
   ASSERT_EQ(SimRunner(options, std::string(DROVANEL_TEST_FIXTURES) + "/render").Run(out, err), 0) << err.str();
