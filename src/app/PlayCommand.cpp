@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/DataFolder.h"
+#include "devtools/PhysicsDebugView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackEnd.h"
 #include "platform/engine/Engine.h"
@@ -65,6 +66,10 @@ int PlayCommand::Run(std::ostream& err) {
       status = 2;
     } else {
       engine.scenes().LoadScene(startScene);
+      // The designers' physics overlay, F3 to show it, in every scene.
+      SceneObject* debugView = engine.CreateObject("PhysicsDebugView");
+      debugView->AddComponent<PhysicsDebugView>();
+      debugView->KeepAlive();
       Uint64 last = SDL_GetPerformanceCounter();
       bool running = true;
       while (running) {
