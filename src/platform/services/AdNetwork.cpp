@@ -174,20 +174,23 @@ std::vector<std::string> AdNetwork::Inspect() const {
 void AdNetwork::Update() {
   double now = Now();
   if (showing_ && now >= showEnds_) Finish(true);
-  // Work that falls due may schedule more; it waits for the next frame.
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->at <= now + 1e-9) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
+  // Work that falls due may schedule more; that waits for a later frame.
+  if (!pending_.empty()) {
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->at <= now + 1e-9) {
+        due.push_back(std::move(*it));
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
     }
+    for (auto& p : due) p.run();
   }
-  for (auto& p : due) p.run();
-  std::deque<std::function<void()>> events;
-  events.swap(events_);
-  for (auto& e : events) {
+  // Most frames deliver nothing; they must not pay for an empty queue.
+  while (!events_.empty()) {
+    std::function<void()> e = std::move(events_.front());
+    events_.pop_front();
     try {
       e();
     } catch (const std::exception& ex) {
