@@ -13,7 +13,7 @@ namespace dv {
 DV_COMPONENT(ImageWidget) {
   type.Base<Widget>()
       .Field("sprite", &ImageWidget::sprite)
-      .Field("type", &ImageWidget::type)
+      .Field("imageType", &ImageWidget::imageType)
       .Field("preserveAspect", &ImageWidget::preserveAspect)
       .Field("sliceBorder", &ImageWidget::sliceBorder)
       .Field("fillMethod", &ImageWidget::fillMethod)
@@ -59,7 +59,7 @@ void ImageWidget::Draw(UiPainter& painter, const UiRect& area, const Affine2& wo
   SDL_Texture* texture = nullptr;
   if (s) {
     float scale = world.ScaleY();
-    if (type == Type::Sliced) {
+    if (sliceBorder > 0 && imageType != Type::Simple) {
       // Rasterised so that one art pixel of the corners is drawn 1:1 with the canvas.
       float k = scale * kReferencePixelsPerUnit / s.pixelsPerUnit;
       texture = painter.resources().Art(*s.art(), s.art()->width * k, s.art()->height * k);
@@ -68,8 +68,10 @@ void ImageWidget::Draw(UiPainter& painter, const UiRect& area, const Affine2& wo
     }
     if (!texture) return;  // the art could not be drawn (logged once)
   }
-  if (type == Type::Sliced && s && sliceBorder > 0) return DrawSliced(painter, texture, rect, world, color);
-  if (type != Type::Filled) return painter.Quad(texture, world, rect, {{0, 0}, {1, 1}}, color);
+  bool sliced = s && sliceBorder > 0 && imageType != Type::Simple;
+  if (imageType != Type::Filled)
+    return sliced ? DrawSliced(painter, texture, rect, rect, world, color)
+                  : painter.Quad(texture, world, rect, {{0, 0}, {1, 1}}, color);
 
   float amount = FillAmount();
   if (amount <= 0) return;
@@ -84,11 +86,12 @@ void ImageWidget::Draw(UiPainter& painter, const UiRect& area, const Affine2& wo
     if (fromFar) part.min.y = rect.max.y - size.y * amount, uv.min.y = 1 - amount;
     else part.max.y = rect.min.y + size.y * amount, uv.max.y = amount;
   }
+  if (sliced) return DrawSliced(painter, texture, rect, part, world, color);
   painter.Quad(texture, world, part, uv, color);
 }
 
-void ImageWidget::DrawSliced(UiPainter& painter, SDL_Texture* texture, const UiRect& r, const Affine2& world,
-                             SDL_Color color) {
+void ImageWidget::DrawSliced(UiPainter& painter, SDL_Texture* texture, const UiRect& r, const UiRect& keep,
+                             const Affine2& world, SDL_Color color) {
   const ArtAsset& art = *Shown().art();
   float border = sliceBorder * kReferencePixelsPerUnit / Shown().pixelsPerUnit;
   Vector2 size = r.size();
@@ -101,9 +104,13 @@ void ImageWidget::DrawSliced(UiPainter& painter, SDL_Texture* texture, const UiR
   const float vs[4] = {0, uy, 1 - uy, 1};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-      painter.Quad(texture, world, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {{us[i], vs[j]}, {us[i + 1], vs[j + 1]}},
-                   color);
+      UiRect cell{{std::max(xs[i], keep.min.x), std::max(ys[j], keep.min.y)},
+                  {std::min(xs[i + 1], keep.max.x), std::min(ys[j + 1], keep.max.y)}};
+      if (cell.max.x <= cell.min.x || cell.max.y <= cell.min.y) continue;
+      // Texture coordinates follow the trimmed cell within the slice.
+      auto u = [&](float x) { return us[i] + (us[i + 1] - us[i]) * (x - xs[i]) / (xs[i + 1] - xs[i]); };
+      auto v = [&](float y) { return vs[j] + (vs[j + 1] - vs[j]) * (y - ys[j]) / (ys[j + 1] - ys[j]); };
+      painter.Quad(texture, world, cell, {{u(cell.min.x), v(cell.min.y)}, {u(cell.max.x), v(cell.max.y)}}, color);
     }
 }
 

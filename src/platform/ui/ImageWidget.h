@@ -10,14 +10,15 @@ namespace dv {
 // Art (or a plain colour when it has none) filling its rect. Sliced images keep
 // their corners (`sliceBorder` art pixels) unstretched, for panels and buttons
 // of any size; filled images show `fillAmount` (0..1) of themselves, cut
-// horizontally, vertically or as a clock hand sweep.
+// horizontally, vertically or as a clock hand sweep (a sliced image with a
+// border fills horizontally or vertically with its corners intact).
 class ImageWidget : public Widget {
  public:
   enum class Type : int32_t { Simple, Sliced, Filled };
   enum class FillMethod : int32_t { Horizontal, Vertical, Radial360 };
 
   Sprite sprite;
-  Type type = Type::Simple;
+  Type imageType = Type::Simple;
   bool preserveAspect = false;
   float sliceBorder = 0;
   FillMethod fillMethod = FillMethod::Horizontal;
@@ -37,7 +38,9 @@ class ImageWidget : public Widget {
  private:
   const Sprite& Shown() const { return overrideSprite ? overrideSprite : sprite; }
   UiRect Fitted(const UiRect& rect) const;
-  void DrawSliced(UiPainter& painter, SDL_Texture* texture, const UiRect& rect, const Affine2& world, SDL_Color color);
+  // `keep` trims the slices to the filled part (a sliced bar that fills).
+  void DrawSliced(UiPainter& painter, SDL_Texture* texture, const UiRect& rect, const UiRect& keep, const Affine2& world,
+                  SDL_Color color);
   void DrawRadial(UiPainter& painter, SDL_Texture* texture, const UiRect& rect, const Affine2& world, SDL_Color color,
                   float amount);
 };
