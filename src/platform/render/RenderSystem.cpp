@@ -20,6 +20,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::SetBackend(RenderBackend* backend) {
+  screenContext_.reset();
   backend_ = backend;
   if (backend_) screenSize_ = backend_->fieldSize();
 }
@@ -166,14 +167,17 @@ void RenderSystem::DrawScreen() {
   if (screenDrawers_.empty()) return;
   SDL_Rect field = backend_->field();
   Vector2 size{static_cast<float>(field.w), static_cast<float>(field.h)};
-  DrawContext context(backend_->renderer(), backend_->resources(), Bounds{{0, 0}, size}, size);
+  if (!screenContext_ || screenContextSize_ != size) {
+    screenContext_ = std::make_unique<DrawContext>(backend_->renderer(), backend_->resources(), Bounds{{0, 0}, size}, size);
+    screenContextSize_ = size;
+  }
   for (const auto& [order, drawer] : screenDrawers_) {
     try {
-      drawer->DrawScreen(context);
+      drawer->DrawScreen(*screenContext_);
     } catch (const std::exception& e) {
       Log::Exception(std::string("screen drawer: ") + e.what());
     }
-    context.Flush();
+    screenContext_->Flush();
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ class RenderSystem : public EngineSystem {
   std::vector<Renderer*> order_;  // scratch: drawing order
   size_t drawn_ = 0;
   std::vector<std::pair<int, ScreenDrawer*>> screenDrawers_;
+  // Kept between frames (its batch buffer is large); remade for a new back end or field size.
+  std::unique_ptr<DrawContext> screenContext_;
+  Vector2 screenContextSize_{};
 
   void DrawScreen();
 };

@@ -20,6 +20,11 @@ void Selectable::OnEnable() {
   Sync();
 }
 
+void Selectable::OnStart() {
+  // An image added after the selectable in code is found on the first frame.
+  if (!targetGraphic) targetGraphic = GetComponent<ImageWidget>();
+}
+
 void Selectable::OnDisable() {
   pressed_ = false;
   ApplyLook(false, true);

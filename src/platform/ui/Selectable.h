@@ -25,6 +25,7 @@ class Selectable : public PointerHandler {
 
   bool AcceptsPointer() const override { return interactable; }
   void OnEnable() override;
+  void OnStart() override;
   void OnDisable() override;
   void Sync() override;
   void OnPointerDown(const PointerEvent&) override { pressed_ = true; }

@@ -56,9 +56,11 @@ Vector2 UiSystem::screenSize() const {
 }
 
 const std::vector<Canvas*>& UiSystem::Ordered() {
+  // Insertion sort: stable, and unlike std::stable_sort it needs no scratch buffer each frame.
   ordered_.assign(canvases_.begin(), canvases_.end());
-  std::stable_sort(ordered_.begin(), ordered_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (size_t i = 1; i < ordered_.size(); ++i)
+    for (size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
+      std::swap(ordered_[j - 1], ordered_[j]);
   return ordered_;
 }
 
