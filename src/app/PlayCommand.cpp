@@ -16,6 +16,7 @@
 #include "platform/render/SdlWindowBackend.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dv {
 
@@ -51,6 +52,8 @@ int PlayCommand::Run(std::ostream& err) {
     InputSystem& input = engine.Extension<InputSystem>();
     RenderSystem& render = engine.Extension<RenderSystem>();
     render.SetBackend(window.get());
+    // The UI layer exists from the start: the ad overlay draws even where a scene has no canvas.
+    engine.Extension<UiSystem>();
     // Before the first scene: its collection store loads at creation.
     DataFolder::Opened data = DataFolder::Open(options_);
     if (std::string told = data.problem.empty() ? data.store->notice() : data.problem + "; nothing will be saved";

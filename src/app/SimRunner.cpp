@@ -19,6 +19,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenshotSchedule.h"
+#include "platform/ui/ScriptedClicks.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dv {
 
@@ -83,7 +85,12 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     if (step.kind == ScriptStep::Kind::Swipe) scripted.Swipe(step.time, step.from, step.to, step.duration);
     if (step.kind == ScriptStep::Kind::Key) scripted.PressKey(step.time, KeyFromName(step.name));
   }
+  // Clicks press named buttons through the UI's pointer routing; they join before input samples.
+  ScriptedClicks& clicks = engine.Extension<ScriptedClicks>();
+  for (const ScriptStep& step : script.steps)
+    if (step.kind == ScriptStep::Kind::Click) clicks.Click(step.time, step.name);
   engine.Extension<InputSystem>().SetScript(&scripted);
+  engine.Extension<UiSystem>();
   engine.Extension<RenderSystem>();
   std::vector<ScreenshotSchedule::Shot> shots;
   for (const Screenshot& s : options_.screenshots) shots.push_back({s.time, s.file});

@@ -22,6 +22,8 @@ void InputSystem::ReleaseAll() {
 
 void InputSystem::SampleInput() {
   if (script_) script_->Emit(engine_.clock().time(), *this);
+  // A captured press ends with the frame that showed its release.
+  if (captured_ && !held_[0]) captured_ = false;
   down_.fill(false);
   up_.fill(false);
   keysDown_.reset();
@@ -68,15 +70,15 @@ const InputSystem* Current() {
 
 bool Input::GetMouseButtonDown(int button) {
   const InputSystem* i = Current();
-  return i && i->GetMouseButtonDown(button);
+  return i && !i->pressCaptured() && i->GetMouseButtonDown(button);
 }
 bool Input::GetMouseButton(int button) {
   const InputSystem* i = Current();
-  return i && i->GetMouseButton(button);
+  return i && !i->pressCaptured() && i->GetMouseButton(button);
 }
 bool Input::GetMouseButtonUp(int button) {
   const InputSystem* i = Current();
-  return i && i->GetMouseButtonUp(button);
+  return i && !i->pressCaptured() && i->GetMouseButtonUp(button);
 }
 Vector3 Input::mousePosition() {
   const InputSystem* i = Current();

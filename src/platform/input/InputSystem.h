@@ -34,6 +34,11 @@ class InputSystem : public EngineSystem {
   void SetScript(ScriptedInput* script) { script_ = script; }
   // Drops held buttons and keys (the window lost focus and will not see their release).
   void ReleaseAll();
+  // The current press belongs to an overlay drawn over the game (a full-screen ad):
+  // until its release has been seen, Input's pointer buttons read as up for game
+  // code. The members below keep the raw state, which the overlay itself reads.
+  void CapturePress() { captured_ = true; }
+  bool pressCaptured() const { return captured_; }
 
   // --- frame step (4)
   void SampleInput() override;
@@ -66,6 +71,7 @@ class InputSystem : public EngineSystem {
   std::vector<Event> queue_;
   std::array<bool, kButtons> held_{}, down_{}, up_{};
   Vector2 position_{};
+  bool captured_ = false;
   std::bitset<static_cast<size_t>(Key::Count)> keysHeld_, keysDown_, keysUp_;
 };
 

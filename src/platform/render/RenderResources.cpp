@@ -77,7 +77,10 @@ SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float d
 }
 
 SDL_Texture* RenderResources::Text(const TextBlock& block, int& width, int& height) {
-  std::string key = "t" + block.Key();
+  return Text(block, "t" + block.Key(), width, height);
+}
+
+SDL_Texture* RenderResources::Text(const TextBlock& block, const std::string& key, int& width, int& height) {
   if (Entry* e = Find(key)) {
     width = e->width;
     height = e->height;

@@ -35,6 +35,9 @@ class RenderResources {
   // A text block as a texture (white where the text has no colour of its own).
   // Null when the block is empty or the font is missing.
   SDL_Texture* Text(const TextBlock& block, int& width, int& height);
+  // The same with the cache key made by the caller ("t" + block.Key()), which a
+  // label keeps until its text changes so that an unchanged frame builds no strings.
+  SDL_Texture* Text(const TextBlock& block, const std::string& key, int& width, int& height);
   // A white disc with a soft edge, for particles.
   SDL_Texture* Disc();
   // A disc of exactly this diameter and colour with a one-pixel smooth edge.

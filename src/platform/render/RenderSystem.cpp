@@ -20,6 +20,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::SetBackend(RenderBackend* backend) {
+  screenContext_.reset();
   backend_ = backend;
   if (backend_) screenSize_ = backend_->fieldSize();
 }
@@ -127,7 +128,11 @@ void RenderSystem::DrawFrame() {
   SDL_SetRenderDrawColor(sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
   SDL_RenderFillRect(sdl, nullptr);
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-  if (!camera) return;
+  if (!camera) {
+    DrawScreen();
+    backend_->resources().EndFrame();
+    return;
+  }
 
   Bounds view = camera->ViewBoundsFor(screenSize_);
   DrawContext context(sdl, backend_->resources(), view, {static_cast<float>(field.w), static_cast<float>(field.h)});
@@ -143,7 +148,37 @@ void RenderSystem::DrawFrame() {
     ++drawn_;
   }
   context.Flush();
+  DrawScreen();
   backend_->resources().EndFrame();
+}
+
+void RenderSystem::AddScreenDrawer(ScreenDrawer* drawer, int order) {
+  RemoveScreenDrawer(drawer);
+  auto at = std::upper_bound(screenDrawers_.begin(), screenDrawers_.end(), order,
+                             [](int o, const auto& entry) { return o < entry.first; });
+  screenDrawers_.insert(at, {order, drawer});
+}
+
+void RenderSystem::RemoveScreenDrawer(ScreenDrawer* drawer) {
+  std::erase_if(screenDrawers_, [drawer](const auto& entry) { return entry.second == drawer; });
+}
+
+void RenderSystem::DrawScreen() {
+  if (screenDrawers_.empty()) return;
+  SDL_Rect field = backend_->field();
+  Vector2 size{static_cast<float>(field.w), static_cast<float>(field.h)};
+  if (!screenContext_ || screenContextSize_ != size) {
+    screenContext_ = std::make_unique<DrawContext>(backend_->renderer(), backend_->resources(), Bounds{{0, 0}, size}, size);
+    screenContextSize_ = size;
+  }
+  for (const auto& [order, drawer] : screenDrawers_) {
+    try {
+      drawer->DrawScreen(*screenContext_);
+    } catch (const std::exception& e) {
+      Log::Exception(std::string("screen drawer: ") + e.what());
+    }
+    screenContext_->Flush();
+  }
 }
 
 std::string RenderSystem::Capture(const std::string& file) {

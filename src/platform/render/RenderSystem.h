@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@ class Camera;
 class Engine;
 class Renderer;
 class RenderBackend;
+class DrawContext;
+
+// Something drawn after the world, in screen pixels of the play field (the UI,
+// ad overlays). The context maps points with the origin at the bottom-left, y up.
+class ScreenDrawer {
+ public:
+  virtual ~ScreenDrawer() = default;
+  virtual void DrawScreen(DrawContext& context) = 0;
+};
 
 // The presentation layer of one engine: its cameras and renderers, the
 // visibility pass (frame step 8) and drawing (step 9) into a back end. Without a
@@ -40,6 +50,9 @@ class RenderSystem : public EngineSystem {
   void AddRenderer(Renderer* renderer);
   void RemoveRenderer(Renderer* renderer);
   const std::vector<Renderer*>& renderers() const { return renderers_; }
+  // Screen drawers go after the world in ascending order (equal orders: first added first).
+  void AddScreenDrawer(ScreenDrawer* drawer, int order);
+  void RemoveScreenDrawer(ScreenDrawer* drawer);
 
   void UpdateVisibility() override;
   // Draws and presents when the back end shows every frame (a window).
@@ -59,6 +72,12 @@ class RenderSystem : public EngineSystem {
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> order_;  // scratch: drawing order
   size_t drawn_ = 0;
+  std::vector<std::pair<int, ScreenDrawer*>> screenDrawers_;
+  // Kept between frames (its batch buffer is large); remade for a new back end or field size.
+  std::unique_ptr<DrawContext> screenContext_;
+  Vector2 screenContextSize_{};
+
+  void DrawScreen();
 };
 
 }  // namespace dv

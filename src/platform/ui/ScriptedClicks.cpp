@@ -1,0 +1,40 @@
+#include "platform/ui/ScriptedClicks.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dv {
+
+void ScriptedClicks::Click(double time, std::string name) {
+  Step step{time, std::move(name)};
+  auto at = std::upper_bound(steps_.begin() + static_cast<long>(next_), steps_.end(), time,
+                             [](double t, const Step& s) { return t < s.time; });
+  steps_.insert(at, std::move(step));
+}
+
+void ScriptedClicks::SampleInput() {
+  InputSystem* input = engine_.FindExtension<InputSystem>();
+  if (!input) return;
+  if (releasePending_) {
+    input->PushPointerUp(0, releaseAt_);
+    releasePending_ = false;
+    return;  // one click at a time: the next waits for a frame of its own
+  }
+  double now = engine_.clock().time();
+  if (next_ >= steps_.size() || steps_[next_].time > now + 1e-9) return;
+  const Step& step = steps_[next_++];
+  UiSystem* ui = engine_.FindExtension<UiSystem>();
+  Vector2 at;
+  if (!ui || !ui->FindButtonPoint(step.name, at)) {
+    Log::Warning("click " + step.name + ": no active button of that name is on screen");
+    return;
+  }
+  input->PushPointerDown(0, at);
+  releasePending_ = true;
+  releaseAt_ = at;
+}
+
+}  // namespace dv

@@ -1,0 +1,146 @@
+#include "platform/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/DrawContext.h"
+#include "platform/render/Geometry.h"
+
+namespace dv {
+
+namespace {
+constexpr size_t kBatchVertices = 6 * 512;
+}
+
+void UiPainter::Begin(DrawContext& context) {
+  context_ = &context;
+  Bounds view = context.view();
+  screenWidth_ = view.max.x - view.min.x;
+  screenHeight_ = view.max.y - view.min.y;
+  texture_ = nullptr;
+  batch_.clear();
+  if (batch_.capacity() < kBatchVertices) batch_.reserve(kBatchVertices);
+  clips_.clear();
+}
+
+void UiPainter::End() {
+  Flush();
+  context_->Flush();
+  if (!clips_.empty()) {
+    clips_.clear();
+    ApplyClip();
+  }
+  context_ = nullptr;
+}
+
+RenderResources& UiPainter::resources() { return context_->resources(); }
+
+void UiPainter::Flush() {
+  if (batch_.empty()) return;
+  SDL_RenderGeometry(context_->renderer(), texture_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  batch_.clear();
+}
+
+void UiPainter::Use(SDL_Texture* texture) {
+  // The world context batches separately: keep drawing order across both.
+  context_->Flush();
+  if (texture != texture_) {
+    Flush();
+    texture_ = texture;
+  }
+  if (batch_.size() + 6 * 16 > kBatchVertices) Flush();
+}
+
+void UiPainter::Quad(SDL_Texture* texture, const Affine2& world, const UiRect& local, const UiRect& uv,
+                     SDL_Color color) {
+  if (color.a == 0) return;
+  Use(texture);
+  SDL_FPoint p[4] = {Pixel(world.Apply(local.min)), Pixel(world.Apply({local.max.x, local.min.y})),
+                     Pixel(world.Apply(local.max)), Pixel(world.Apply({local.min.x, local.max.y}))};
+  SDL_FPoint t[4] = {{uv.min.x, 1 - uv.min.y}, {uv.max.x, 1 - uv.min.y}, {uv.max.x, 1 - uv.max.y},
+                     {uv.min.x, 1 - uv.max.y}};
+  for (int i : {0, 1, 2, 0, 2, 3}) batch_.push_back({p[i], color, t[i]});
+}
+
+void UiPainter::Fan(SDL_Texture* texture, const Affine2& world, const Vector2* points, int count,
+                    const UiRect& bounds, const UiRect& uv, SDL_Color color) {
+  if (count < 3 || color.a == 0) return;
+  Use(texture);
+  Vector2 size = bounds.size();
+  auto vertex = [&](Vector2 local) {
+    float fx = size.x != 0 ? (local.x - bounds.min.x) / size.x : 0;
+    float fy = size.y != 0 ? (local.y - bounds.min.y) / size.y : 0;
+    SDL_FPoint tc{uv.min.x + fx * (uv.max.x - uv.min.x), 1 - (uv.min.y + fy * (uv.max.y - uv.min.y))};
+    return SDL_Vertex{Pixel(world.Apply(local)), color, tc};
+  };
+  for (int i = 1; i + 1 < count; ++i) {
+    if (batch_.size() + 3 > kBatchVertices) Flush();
+    batch_.push_back(vertex(points[0]));
+    batch_.push_back(vertex(points[i]));
+    batch_.push_back(vertex(points[i + 1]));
+  }
+}
+
+void UiPainter::RoundedRect(const Affine2& world, const UiRect& r, float radius, SDL_Color color) {
+  if (color.a == 0) return;
+  Flush();
+  Vector2 size = r.size();
+  radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
+  float pixelRadius = radius * world.ScaleY();
+  int perCorner = radius > 0 ? std::max(2, CircleSegments(pixelRadius) / 4) : 1;
+  outline_.clear();
+  const Vector2 centres[4] = {{r.max.x - radius, r.max.y - radius}, {r.min.x + radius, r.max.y - radius},
+                              {r.min.x + radius, r.min.y + radius}, {r.max.x - radius, r.min.y + radius}};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int i = 0; i <= perCorner; ++i) {
+      float a = (corner * 90.0f + 90.0f * i / perCorner) * 3.14159265f / 180.0f;
+      Vector2 local = centres[corner] + Vector2{std::cos(a), std::sin(a)} * radius;
+      SDL_FPoint px = Pixel(world.Apply(local));
+      outline_.push_back({px.x, px.y});
+    }
+  // Convex: a fan from the first point.
+  triangles_.clear();
+  for (int i = 1; i + 1 < static_cast<int>(outline_.size()); ++i) {
+    triangles_.push_back(0);
+    triangles_.push_back(i);
+    triangles_.push_back(i + 1);
+  }
+  context_->FillPolygon(outline_, triangles_, color);
+}
+
+void UiPainter::PushClip(const Affine2& world, const UiRect& local) {
+  Vector2 c[4] = {world.Apply(local.min), world.Apply({local.max.x, local.min.y}), world.Apply(local.max),
+                  world.Apply({local.min.x, local.max.y})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector2& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(screenHeight_ - y1)),
+                static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+  SDL_Rect within = clips_.empty() ? SDL_Rect{0, 0, static_cast<int>(screenWidth_), static_cast<int>(screenHeight_)}
+                                   : clips_.back();
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&rect, &within, &out)) out = {0, 0, 0, 0};
+  Flush();
+  context_->Flush();
+  clips_.push_back(out);
+  ApplyClip();
+}
+
+void UiPainter::PopClip() {
+  if (clips_.empty()) return;
+  Flush();
+  context_->Flush();
+  clips_.pop_back();
+  ApplyClip();
+}
+
+void UiPainter::ApplyClip() {
+  SDL_Rect all{0, 0, static_cast<int>(screenWidth_), static_cast<int>(screenHeight_)};
+  SDL_Rect r = clips_.empty() ? all : clips_.back();
+  // An empty clip rectangle would mean "no clipping" to SDL: clip to a point off screen instead.
+  if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
+  SDL_RenderSetClipRect(context_->renderer(), &r);
+}
+
+}  // namespace dv

@@ -1,0 +1,208 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Widget.h"
+
+namespace dv {
+
+namespace {
+// The object's rect layout and UI elements, visited in component order.
+template <class F>
+void ForElements(SceneObject& object, F&& visit) {
+  for (const auto& c : object.components())
+    if (c->isActiveAndEnabled())
+      if (auto* e = dynamic_cast<UiElement*>(c.get())) visit(*e);
+}
+
+RectLayout* LayoutOf(SceneObject& object) {
+  for (const auto& c : object.components())
+    if (auto* l = dynamic_cast<RectLayout*>(c.get())) return l;
+  return nullptr;
+}
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  // Routing reads the input of the same frame: the input layer must sample first.
+  engine.Extension<InputSystem>();
+  RenderSystem& render = engine.Extension<RenderSystem>();
+  render.AddScreenDrawer(this, kCanvasDrawOrder);
+  adDrawer_.ui = this;
+  render.AddScreenDrawer(&adDrawer_, kAdDrawOrder);
+}
+
+UiSystem::~UiSystem() {
+  if (RenderSystem* render = engine_.FindExtension<RenderSystem>()) {
+    render->RemoveScreenDrawer(this);
+    render->RemoveScreenDrawer(&adDrawer_);
+  }
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+
+Vector2 UiSystem::screenSize() const {
+  const RenderSystem* render = engine_.FindExtension<RenderSystem>();
+  return render ? render->screenSize() : Vector2{RenderSystem::kHeadlessWidth, RenderSystem::kHeadlessHeight};
+}
+
+const std::vector<Canvas*>& UiSystem::Ordered() {
+  // Insertion sort: stable, and unlike std::stable_sort it needs no scratch buffer each frame.
+  ordered_.assign(canvases_.begin(), canvases_.end());
+  for (size_t i = 1; i < ordered_.size(); ++i)
+    for (size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
+      std::swap(ordered_[j - 1], ordered_[j]);
+  return ordered_;
+}
+
+// ---------------------------------------------------------------- layout
+
+void UiSystem::Refresh() {
+  Vector2 screen = screenSize();
+  ads_.Fit(screen);
+  for (Canvas* canvas : Ordered()) {
+    canvas->Fit(screen);
+    LayoutNode(canvas->object(), canvas->rect(), canvas->world(), 0);
+  }
+}
+
+void UiSystem::LayoutNode(SceneObject& object, const UiRect& parentRect, const Affine2& parentWorld,
+                          uint32_t parentRevision) {
+  if (!object.activeInHierarchy()) return;
+  ForElements(object, [&](UiElement& e) { engine_.Invoke(e, "Sync", [&] { e.Sync(); }); });
+  const UiRect* rect = &parentRect;
+  const Affine2* world = &parentWorld;
+  uint32_t revision = parentRevision;
+  RectLayout* layout = LayoutOf(object);
+  if (layout && !object.GetComponent<Canvas>()) {
+    layout->Compute(parentRect, parentWorld, parentRevision);
+    rect = &layout->rect();
+    world = &layout->world();
+    revision = layout->revision();
+  }
+  ForElements(object, [&](UiElement& e) { engine_.Invoke(e, "BeforeChildLayout", [&] { e.BeforeChildLayout(*rect); }); });
+  for (const auto& child : object.children()) LayoutNode(*child, *rect, *world, revision);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void UiSystem::DrawScreen(DrawContext& context) {
+  if (canvases_.empty()) return;
+  Refresh();
+  painter_.Begin(context);
+  for (Canvas* canvas : ordered_) DrawNode(canvas->object(), canvas->rect(), canvas->world());
+  painter_.End();
+}
+
+void UiSystem::DrawNode(SceneObject& object, const UiRect& parentRect, const Affine2& parentWorld) {
+  if (!object.activeInHierarchy()) return;
+  const UiRect* rect = &parentRect;
+  const Affine2* world = &parentWorld;
+  if (RectLayout* layout = LayoutOf(object); layout && !object.GetComponent<Canvas>()) {
+    rect = &layout->rect();
+    world = &layout->world();
+  }
+  bool clips = false;
+  ForElements(object, [&](UiElement& e) {
+    if (Widget* w = e.AsWidget()) engine_.Invoke(e, "Draw", [&] { w->Draw(painter_, *rect, *world); });
+    clips = clips || e.ClipsChildren();
+  });
+  if (clips) painter_.PushClip(*world, *rect);
+  for (const auto& child : object.children()) DrawNode(*child, *rect, *world);
+  if (clips) painter_.PopClip();
+}
+
+void UiSystem::AdDrawer::DrawScreen(DrawContext& context) {
+  AdNetwork* network = ui->engine_.FindExtension<AdNetwork>();
+  if (!network || (!network->showing() && network->visibleBanners().empty())) return;
+  ui->ads_.Fit(ui->screenSize());
+  ui->painter_.Begin(context);
+  ui->ads_.Draw(ui->painter_, *network);
+  ui->painter_.End();
+}
+
+// ---------------------------------------------------------------- hits
+
+void UiSystem::HitNode(SceneObject& object, const UiRect& parentRect, const Affine2& parentWorld, Vector2 screen,
+                       SceneObject*& hit) {
+  if (!object.activeInHierarchy()) return;
+  const UiRect* rect = &parentRect;
+  const Affine2* world = &parentWorld;
+  if (RectLayout* layout = LayoutOf(object); layout && !object.GetComponent<Canvas>()) {
+    rect = &layout->rect();
+    world = &layout->world();
+  }
+  bool target = false, clips = false;
+  ForElements(object, [&](UiElement& e) {
+    Widget* w = e.AsWidget();
+    target = target || (w && w->raycastTarget) || e.AsHandler();
+    clips = clips || e.ClipsChildren();
+  });
+  if (!target && !clips && object.children().empty()) return;
+  Affine2 inverse;
+  bool inside = world->Invert(inverse) && rect->Contains(inverse.Apply(screen));
+  if (target && inside) hit = &object;
+  if (clips && !inside) return;
+  for (const auto& child : object.children()) HitNode(*child, *rect, *world, screen, hit);
+}
+
+PointerHandler* UiSystem::HandlerAt(Vector2 screen) {
+  SceneObject* hit = nullptr;
+  for (Canvas* canvas : ordered_) HitNode(canvas->object(), canvas->rect(), canvas->world(), screen, hit);
+  for (SceneObject* o = hit; o; o = o->parent()) {
+    for (const auto& c : o->components())
+      if (c->isActiveAndEnabled())
+        if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->AsHandler()) return e->AsHandler();
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+PointerHandler* UiSystem::FindNamed(SceneObject& object, std::string_view name) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (object.name() == name || object.Path() == name) {
+    PointerHandler* found = nullptr;
+    ForElements(object, [&](UiElement& e) {
+      if (!found && e.AsHandler()) found = e.AsHandler();
+    });
+    if (found) return found;
+  }
+  for (const auto& child : object.children())
+    if (PointerHandler* h = FindNamed(*child, name)) return h;
+  return nullptr;
+}
+
+bool UiSystem::FindButtonPoint(std::string_view name, Vector2& screen) {
+  Refresh();
+  if (name == AdOverlay::kCloseName) return ads_.ClosePoint(engine_.FindExtension<AdNetwork>(), screen);
+  for (Canvas* canvas : ordered_)
+    if (PointerHandler* h = FindNamed(canvas->object(), name)) {
+      auto* layout = h->GetComponent<RectLayout>();
+      screen = layout ? layout->world().Apply(layout->rect().center()) : canvas->world().Apply(canvas->rect().center());
+      return true;
+    }
+  return false;
+}
+
+// ---------------------------------------------------------------- frame
+
+void UiSystem::SampleInput() {
+  if (InputSystem* input = engine_.FindExtension<InputSystem>())
+    router_.Route(*this, *input, engine_.FindExtension<AdNetwork>());
+}
+
+void UiSystem::UpdateVisibility() {
+  // Game code has run for this frame: bring the UI in line for drawing and for the next press.
+  if (!canvases_.empty()) Refresh();
+}
+
+}  // namespace dv

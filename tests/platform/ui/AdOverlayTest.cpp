@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/ui/ButtonWidget.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ImageWidget.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/ScriptedClicks.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dv::test {
+namespace {
+
+// What game code reads of the pointer each frame.
+struct PointerProbe : Component {
+  int downs = 0, ups = 0;
+  void OnUpdate() override {
+    downs += Input::GetMouseButtonDown(0);
+    ups += Input::GetMouseButtonUp(0);
+  }
+};
+
+struct AdScreen : ::testing::Test {
+  TestEngine t;
+  // Scripted clicks join before input, as in a headless run.
+  ScriptedClicks& clicks = t.engine.Extension<ScriptedClicks>();
+  UiSystem& ui = t.engine.Extension<UiSystem>();
+  InputSystem& input = t.engine.Extension<InputSystem>();
+  AdNetwork& ads = t.engine.Extension<AdNetwork>();
+  PointerProbe* probe = t.engine.CreateObject("Probe")->AddComponent<PointerProbe>();
+  int gameClicks = 0;
+
+  AdScreen() {
+    // A full-screen game button under everything.
+    SceneObject* canvas = t.engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* b = t.engine.CreateObject("BtnPlay", canvas);
+    b->AddComponent<RectLayout>()->Stretch();
+    b->AddComponent<ImageWidget>();
+    b->AddComponent<ButtonWidget>()->onClick.AddListener([this] { ++gameClicks; });
+  }
+  void ShowInterstitial() {
+    std::shared_ptr<Ad> ad;
+    ads.Load(AdKind::Interstitial, "unit", [&](std::shared_ptr<Ad> a, const std::string&) { ad = a; });
+    t.Frames(40);
+    ASSERT_TRUE(ad);
+    ads.Show(ad);
+    ASSERT_NE(ads.showing(), nullptr);
+  }
+  void Tap(Vector2 at) {
+    input.PushPointerDown(0, at);
+    t.Frames(1);
+    input.PushPointerUp(0, at);
+    t.Frames(1);
+  }
+};
+
+TEST_F(AdScreen, AScriptedClickOnAdCloseClosesTheAd) {
+  ShowInterstitial();
+  bool closed = false;
+  const_cast<Ad*>(ads.showing())->events.closed = [&closed] { closed = true; };
+  clicks.Click(t.engine.clock().time() + 0.05, "AdClose");
+  t.Frames(6);
+  EXPECT_EQ(ads.showing(), nullptr);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(gameClicks, 0);  // the press did not reach the game's button below
+  EXPECT_EQ(probe->downs, 0);
+  EXPECT_TRUE(clicks.finished());
+}
+
+TEST_F(AdScreen, WhileAnAdShowsPressesReachNeitherTheUiNorTheGame) {
+  ShowInterstitial();
+  Tap({100, 1200});  // on the dimmed backdrop, not the close button
+  EXPECT_NE(ads.showing(), nullptr);
+  EXPECT_EQ(gameClicks, 0);
+  EXPECT_EQ(probe->downs, 0);
+  EXPECT_EQ(probe->ups, 0);
+  Vector2 close;
+  ASSERT_TRUE(ui.FindButtonPoint("AdClose", close));
+  Tap(close);
+  EXPECT_EQ(ads.showing(), nullptr);
+  EXPECT_EQ(probe->downs, 0);
+  EXPECT_EQ(probe->ups, 0);  // the release that closed it is the ad's too
+  // With the ad gone, the game hears presses again.
+  Tap({360, 640});
+  EXPECT_EQ(gameClicks, 1);
+  EXPECT_EQ(probe->downs, 1);
+}
+
+TEST_F(AdScreen, AClickOnAdCloseWithNoAdShowingIsAWarning) {
+  LogCapture log;
+  clicks.Click(0, "AdClose");
+  t.Frames(2);
+  EXPECT_TRUE(log.Contains(LogType::Warning, "click AdClose"));
+}
+
+TEST_F(AdScreen, BannersDrawWhereTheirPositionSays) {
+  std::string error;
+  auto backend = HeadlessBackend::Create(720, 1280, error);
+  ASSERT_TRUE(backend) << error;
+  RenderSystem& render = t.engine.Extension<RenderSystem>();
+  render.SetBackend(backend.get());
+  // The game's button would cover the screen: hide it, so the background shows around the banners.
+  t.engine.FindObject("Canvas")->SetActive(false);
+  auto bottom = ads.CreateBanner("unit", AdSize::Banner(), AdPosition::Bottom);
+  auto corner = ads.CreateBanner("unit", AdSize::MediumRectangle(), AdPosition::TopLeft);
+  ads.LoadBanner(bottom);
+  ads.LoadBanner(corner);
+  t.Frames(40);
+  render.DrawFrame();
+  auto isBanner = [&](int x, int y) {
+    SDL_Color c = backend->PixelAt(x, y);
+    return c.r == 250 && c.g == 251 && c.b == 255;
+  };
+  // 320x50 dp at the bottom centre: 640x100 pixels from x 40, rows 1180..1279.
+  EXPECT_TRUE(isBanner(600, 1230));
+  EXPECT_FALSE(isBanner(20, 1230));
+  EXPECT_FALSE(isBanner(600, 1170));
+  // 300x250 dp at the top-left: 600x500 pixels.
+  EXPECT_TRUE(isBanner(590, 400));
+  EXPECT_FALSE(isBanner(610, 400));
+  EXPECT_FALSE(isBanner(590, 510));
+  ads.HideBanner(bottom);
+  render.DrawFrame();
+  EXPECT_FALSE(isBanner(600, 1230));
+  render.SetBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace dv::test
