@@ -85,4 +85,21 @@ void Skeleton::UpdateWorldTransform() {
   }
 }
 
+bool Skeleton::AttachmentMatrix(int slot, float (&m)[6]) const {
+  const Attachment* a = slots_[slot].attachment;
+  if (!a) return false;
+  const Bone& bone = bones_[data_->slots[slot].bone];
+  constexpr float kDeg = std::numbers::pi_v<float> / 180;
+  float cs = std::cos(a->rotation * kDeg), sn = std::sin(a->rotation * kDeg);
+  // Attachment space: turned, sized and placed on its bone.
+  float la = cs * a->size.x, lb = sn * a->size.x, lc = -sn * a->size.y, ld = cs * a->size.y;
+  m[0] = bone.a * la + bone.c * lb;
+  m[1] = bone.b * la + bone.d * lb;
+  m[2] = bone.a * lc + bone.c * ld;
+  m[3] = bone.b * lc + bone.d * ld;
+  m[4] = bone.a * a->offset.x + bone.c * a->offset.y + bone.x;
+  m[5] = bone.b * a->offset.x + bone.d * a->offset.y + bone.y;
+  return true;
+}
+
 }  // namespace dv

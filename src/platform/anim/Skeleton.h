@@ -44,6 +44,9 @@ class Skeleton {
   void SetAttachment(int slot, const std::string& name);
   const Attachment* FindAttachment(int slot, const std::string& name) const;
   void UpdateWorldTransform();
+  // The map of a slot's attachment quad, the unit square centred on the origin, into
+  // skeleton space as {a, b, c, d, x, y}; false when the slot shows nothing.
+  bool AttachmentMatrix(int slot, float (&m)[6]) const;
 
  private:
   std::shared_ptr<const SkeletonData> data_;

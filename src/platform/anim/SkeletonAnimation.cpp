@@ -13,58 +13,29 @@
 namespace dv {
 
 void SkeletonAnimation::Initialize(bool overwrite) {
-  if (skeleton_ && !overwrite) return;
   if (!skeletonDataAsset) {
     Log::Error(Path() + ": no skeleton data");
     return;
   }
-  auto data = skeletonDataAsset.shared();
-  float facing = skeleton_ ? skeleton_->scaleX : (initialFlipX ? -1.0f : 1.0f);
-  skeleton_ = std::make_unique<Skeleton>(data);
-  skeleton_->scaleX = facing;
-  if (!initialSkinName.empty()) skeleton_->SetSkin(initialSkinName);
-  skeleton_->SetSlotsToSetupPose();
-  if (state_)
-    state_->SetData(data);
-  else
-    state_ = std::make_unique<AnimationState>(data);
-  if (!AnimationName.empty()) state_->SetAnimation(0, AnimationName, loop);
-  ApplyState();
+  instance_.Initialize(skeletonDataAsset.shared(), {initialSkinName, AnimationName, loop, initialFlipX}, overwrite);
 }
 
-Skeleton& SkeletonAnimation::skeleton() {
-  if (!skeleton_) throw std::runtime_error(Path() + ": the skeleton is not initialised");
-  return *skeleton_;
-}
-
-AnimationState& SkeletonAnimation::state() {
-  if (!state_) throw std::runtime_error(Path() + ": the skeleton is not initialised");
-  return *state_;
-}
-
-void SkeletonAnimation::ApplyState() {
-  if (!skeleton_) return;
-  skeleton_->SetBonesToSetupPose();
-  state_->Apply(*skeleton_);
-  skeleton_->UpdateWorldTransform();
-}
+Skeleton& SkeletonAnimation::skeleton() { return instance_.skeleton(Path()); }
+AnimationState& SkeletonAnimation::state() { return instance_.state(Path()); }
+void SkeletonAnimation::ApplyState() { instance_.Apply(); }
 
 void SkeletonAnimation::OnCreate() { Initialize(false); }
 
-bool SkeletonAnimation::Corners(const Skeleton::Slot& slot, int index, Vector2 (&corners)[4]) const {
-  const Attachment* a = slot.attachment;
-  if (!a) return false;
-  const Skeleton::Bone& bone = skeleton_->bones()[skeleton_->data().slots[index].bone];
-  constexpr float kDeg = 3.14159265f / 180;
-  float cs = std::cos(a->rotation * kDeg), sn = std::sin(a->rotation * kDeg);
-  Vector2 half = a->size * 0.5f;
-  const Vector2 local[4] = {{-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+void SkeletonAnimation::OnUpdate() { instance_.Update(Time::deltaTime() * timeScale); }
+
+bool SkeletonAnimation::Corners(int slot, Vector2 (&corners)[4]) const {
+  float m[6];
+  if (!instance_.get()->AttachmentMatrix(slot, m)) return false;
+  static const Vector2 unit[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
   const Transform& t = transform();
   for (int i = 0; i < 4; ++i) {
-    // Attachment space -> bone -> skeleton -> world.
-    Vector2 p{a->offset.x + cs * local[i].x - sn * local[i].y, a->offset.y + sn * local[i].x + cs * local[i].y};
-    Vector2 s{bone.a * p.x + bone.c * p.y + bone.x, bone.b * p.x + bone.d * p.y + bone.y};
-    corners[i] = t.TransformPoint({s.x, s.y, 0}).xy();
+    Vector2 p{m[0] * unit[i].x + m[2] * unit[i].y + m[4], m[1] * unit[i].x + m[3] * unit[i].y + m[5]};
+    corners[i] = t.TransformPoint({p.x, p.y, 0}).xy();
   }
   return true;
 }
@@ -81,22 +52,23 @@ const ArtAsset* SkeletonAnimation::ArtOf(const Attachment& attachment) {
 
 Bounds SkeletonAnimation::bounds() const {
   Bounds b = Bounds::At(transform().position().xy());
-  if (!skeleton_) return b;
-  const auto& slots = skeleton_->slots();
+  const Skeleton* skeleton = instance_.get();
+  if (!skeleton) return b;
   Vector2 c[4];
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (Corners(slots[i], static_cast<int>(i), c))
+  for (size_t i = 0; i < skeleton->slots().size(); ++i)
+    if (Corners(static_cast<int>(i), c))
       for (Vector2 p : c) b.Encapsulate(p);
   return b;
 }
 
 void SkeletonAnimation::Draw(DrawContext& context) {
-  if (!skeleton_) return;
-  const auto& slots = skeleton_->slots();
+  const Skeleton* skeleton = instance_.get();
+  if (!skeleton) return;
+  const auto& slots = skeleton->slots();
   Vector2 c[4];
   for (size_t i = 0; i < slots.size(); ++i) {
     const Skeleton::Slot& slot = slots[i];
-    if (slot.color.a <= 0 || !Corners(slot, static_cast<int>(i), c)) continue;
+    if (slot.color.a <= 0 || !Corners(static_cast<int>(i), c)) continue;
     const ArtAsset* art = ArtOf(*slot.attachment);
     if (!art) continue;
     // The quad's own axes in pixels give its size, turn and mirroring.
@@ -115,12 +87,6 @@ void SkeletonAnimation::Draw(DrawContext& context) {
     context.DrawTexture(texture, centre - pivot, size, angle, pivot,
                         mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE, slot.color);
   }
-}
-
-void SkeletonAnimation::OnUpdate() {
-  if (!state_) return;
-  state_->Update(Time::deltaTime() * timeScale);
-  ApplyState();
 }
 
 DV_COMPONENT(SkeletonAnimation) {

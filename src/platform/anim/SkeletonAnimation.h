@@ -3,8 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/anim/AnimationState.h"
-#include "platform/anim/Skeleton.h"
+#include "platform/anim/SkeletonInstance.h"
 #include "platform/render/Renderer.h"
 
 namespace dv {
@@ -25,7 +24,7 @@ class SkeletonAnimation : public Renderer {
   // Builds the skeleton and state from skeletonDataAsset; with overwrite, an existing
   // skeleton is replaced (the state's listeners stay).
   void Initialize(bool overwrite);
-  bool valid() const { return skeleton_ != nullptr; }
+  bool valid() const { return instance_.valid(); }
   Skeleton& skeleton();
   AnimationState& state();
   // Poses the skeleton from the state now, so a change shows in this frame.
@@ -40,12 +39,11 @@ class SkeletonAnimation : public Renderer {
 
  private:
   // The four corners of a slot's attachment in world space, or false when it shows nothing.
-  bool Corners(const Skeleton::Slot& slot, int index, Vector2 (&corners)[4]) const;
+  bool Corners(int slot, Vector2 (&corners)[4]) const;
   const ArtAsset* ArtOf(const Attachment& attachment);
 
   std::unordered_map<const Attachment*, std::shared_ptr<const ArtAsset>> art_;
-  std::unique_ptr<Skeleton> skeleton_;
-  std::unique_ptr<AnimationState> state_;
+  SkeletonInstance instance_;
 };
 
 }  // namespace dv

@@ -41,5 +41,27 @@ TEST(SkeletonDrawTest, AttachmentsDrawAtTheirBonesAndFacingMirrorsThem) {
   SDL_FreeSurface(png);
 }
 
+TEST(SkeletonDrawTest, TheWidgetStandsOnItsRectAndMirrorsLikeTheWorldSkeleton) {
+  std::string file = TempFile("skeleton_widget.png");
+  std::remove(file.c_str());
+  SimOptions options;
+  options.scene = "SkeletonWidgetShot";
+  options.seconds = 0.2;
+  options.dataDir = TempFile("skeleton_widget_data");
+  options.screenshots.push_back({0.1, file});
+  std::ostringstream out, err;
+  ASSERT_EQ(SimRunner(options, std::string(DROVANEL_TEST_FIXTURES) + "/render").Run(out, err), 0) << err.str();
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  // Canvas units are pixels on the 720x1280 screen. A rect of 200 centred 300 above the
+  // middle has its bottom edge at 840 from the bottom (image row 440): the skeleton
+  // stands there, its arm's square centred 100 to the side.
+  EXPECT_TRUE(IsGreen(png, 460, 440));
+  EXPECT_FALSE(IsGreen(png, 260, 440));
+  EXPECT_TRUE(IsGreen(png, 260, 1040));  // the flipped one, 300 below the middle
+  EXPECT_FALSE(IsGreen(png, 460, 1040));
+  SDL_FreeSurface(png);
+}
+
 }  // namespace
 }  // namespace dv::test

@@ -1,0 +1,47 @@
+#include "platform/anim/SkeletonInstance.h"
+
+#include <stdexcept>
+
+namespace dv {
+
+bool SkeletonInstance::Initialize(std::shared_ptr<const SkeletonData> data, const Settings& settings, bool overwrite) {
+  if (skeleton_ && !overwrite) return true;
+  if (!data) return false;
+  float facing = skeleton_ ? skeleton_->scaleX : (settings.flipX ? -1.0f : 1.0f);
+  skeleton_ = std::make_unique<Skeleton>(data);
+  skeleton_->scaleX = facing;
+  if (!settings.skin.empty()) skeleton_->SetSkin(settings.skin);
+  skeleton_->SetSlotsToSetupPose();
+  if (state_)
+    state_->SetData(data);
+  else
+    state_ = std::make_unique<AnimationState>(data);
+  if (!settings.animation.empty()) state_->SetAnimation(0, settings.animation, settings.loop);
+  Apply();
+  return true;
+}
+
+Skeleton& SkeletonInstance::skeleton(const std::string& owner) {
+  if (!skeleton_) throw std::runtime_error(owner + ": the skeleton is not initialised");
+  return *skeleton_;
+}
+
+AnimationState& SkeletonInstance::state(const std::string& owner) {
+  if (!state_) throw std::runtime_error(owner + ": the skeleton is not initialised");
+  return *state_;
+}
+
+void SkeletonInstance::Update(float seconds) {
+  if (!state_) return;
+  state_->Update(seconds);
+  Apply();
+}
+
+void SkeletonInstance::Apply() {
+  if (!skeleton_) return;
+  skeleton_->SetBonesToSetupPose();
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+}
+
+}  // namespace dv
