@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/engine/AssetLibrary.h"
 #include "platform/engine/LoadError.h"
 
 namespace dv::test {
@@ -164,6 +165,28 @@ TEST(SkeletonTest, ACombinedSkinShowsTheAttachmentsOfBoth) {
   LogCapture log;
   EXPECT_FALSE(skeleton.SetSkin("gold"));
   EXPECT_EQ(skeleton.skin()->name(), "new-skin");
+}
+
+TEST(SkeletonTest, ReinitialisingWithOtherDataKeepsFacingAndListeners) {
+  TestEngine t;
+  auto* anim = t.engine.CreateObject("Hero")->AddComponent<SkeletonAnimation>();
+  auto figure = t.engine.assets().Load<SkeletonData>("anim/figure.json");
+  anim->skeletonDataAsset = figure;
+  anim->AnimationName = "idle";
+  anim->Initialize(false);
+  ASSERT_TRUE(anim->valid());
+  int completed = 0;
+  anim->state().AddCompleteListener([&](TrackEntry&) { ++completed; });
+  anim->skeleton().scaleX = -1;
+  // The other skeleton: the same file read again as new data.
+  anim->skeletonDataAsset = AssetRef<SkeletonData>(SkeletonData::FromText(kFigure, "anim/other.json"));
+  anim->Initialize(true);
+  EXPECT_NE(&anim->skeleton().data(), figure.Get());
+  EXPECT_EQ(anim->skeleton().scaleX, -1);
+  EXPECT_EQ(anim->state().GetCurrent(0)->animationName(), "idle");
+  anim->state().SetAnimation(0, "win", false);
+  t.Frames(40);
+  EXPECT_EQ(completed, 1);
 }
 
 TEST(SkeletonTest, MalformedDataNamesTheFileAndTheElement) {
