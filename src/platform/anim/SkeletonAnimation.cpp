@@ -40,16 +40,6 @@ bool SkeletonAnimation::Corners(int slot, Vector2 (&corners)[4]) const {
   return true;
 }
 
-const ArtAsset* SkeletonAnimation::ArtOf(const Attachment& attachment) {
-  auto found = art_.find(&attachment);
-  if (found != art_.end()) return found->second.get();
-  std::string error;
-  auto art = ArtLibrary::Load(attachment.art, error);
-  if (!art) Log::Error(Path() + ": " + error);
-  // A missing file is reported once; the slot then stays empty.
-  return art_.emplace(&attachment, std::move(art)).first->second.get();
-}
-
 Bounds SkeletonAnimation::bounds() const {
   Bounds b = Bounds::At(transform().position().xy());
   const Skeleton* skeleton = instance_.get();
@@ -69,7 +59,7 @@ void SkeletonAnimation::Draw(DrawContext& context) {
   for (size_t i = 0; i < slots.size(); ++i) {
     const Skeleton::Slot& slot = slots[i];
     if (slot.color.a <= 0 || !Corners(static_cast<int>(i), c)) continue;
-    const ArtAsset* art = ArtOf(*slot.attachment);
+    const ArtAsset* art = instance_.ArtOf(*slot.attachment, Path());
     if (!art) continue;
     // The quad's own axes in pixels give its size, turn and mirroring.
     Vector2 p[4];

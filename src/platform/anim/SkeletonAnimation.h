@@ -40,9 +40,7 @@ class SkeletonAnimation : public Renderer {
  private:
   // The four corners of a slot's attachment in world space, or false when it shows nothing.
   bool Corners(int slot, Vector2 (&corners)[4]) const;
-  const ArtAsset* ArtOf(const Attachment& attachment);
 
-  std::unordered_map<const Attachment*, std::shared_ptr<const ArtAsset>> art_;
   SkeletonInstance instance_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/engine/Log.h"
+#include "platform/render/ArtAsset.h"
+
 namespace dv {
 
 bool SkeletonInstance::Initialize(std::shared_ptr<const SkeletonData> data, const Settings& settings, bool overwrite) {
@@ -42,6 +45,15 @@ void SkeletonInstance::Apply() {
   skeleton_->SetBonesToSetupPose();
   state_->Apply(*skeleton_);
   skeleton_->UpdateWorldTransform();
+}
+
+const ArtAsset* SkeletonInstance::ArtOf(const Attachment& attachment, const std::string& owner) {
+  auto found = art_.find(attachment.art);
+  if (found != art_.end()) return found->second.get();
+  std::string error;
+  auto art = ArtLibrary::Load(attachment.art, error);
+  if (!art) Log::Error(owner + ": " + error);
+  return art_.emplace(attachment.art, std::move(art)).first->second.get();
 }
 
 }  // namespace dv

@@ -1,11 +1,14 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/Skeleton.h"
 
 namespace dv {
+
+struct ArtAsset;
 
 // A skeleton and its animation state, built from skeleton data: what both the
 // world component and the UI widget of a skeleton hold.
@@ -30,10 +33,15 @@ class SkeletonInstance {
   void Update(float seconds);
   // Poses the skeleton from the state now.
   void Apply();
+  // The art an attachment shows, loaded on first use; a missing file is reported
+  // once (naming `owner`) and the slot then stays empty.
+  const ArtAsset* ArtOf(const Attachment& attachment, const std::string& owner);
 
  private:
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
+  // By art path: skins rebuilt at run time move their attachments in memory.
+  std::unordered_map<std::string, std::shared_ptr<const ArtAsset>> art_;
 };
 
 }  // namespace dv

@@ -22,15 +22,6 @@ void SkeletonWidget::OnCreate() { Initialize(false); }
 
 void SkeletonWidget::OnUpdate() { instance_.Update(Time::deltaTime() * timeScale); }
 
-const ArtAsset* SkeletonWidget::ArtOf(const Attachment& attachment) {
-  auto found = art_.find(&attachment);
-  if (found != art_.end()) return found->second.get();
-  std::string error;
-  auto art = ArtLibrary::Load(attachment.art, error);
-  if (!art) Log::Error(Path() + ": " + error);
-  return art_.emplace(&attachment, std::move(art)).first->second.get();
-}
-
 void SkeletonWidget::Draw(UiPainter& painter, const UiRect& rect, const Affine2& world) {
   const Skeleton* skeleton = instance_.get();
   if (!skeleton) return;
@@ -41,7 +32,7 @@ void SkeletonWidget::Draw(UiPainter& painter, const UiRect& rect, const Affine2&
   for (size_t i = 0; i < slots.size(); ++i) {
     const Skeleton::Slot& slot = slots[i];
     if (slot.color.a <= 0 || !skeleton->AttachmentMatrix(static_cast<int>(i), m)) continue;
-    const ArtAsset* art = ArtOf(*slot.attachment);
+    const ArtAsset* art = instance_.ArtOf(*slot.attachment, Path());
     if (!art) continue;
     Affine2 quad = stand * Affine2{m[0], m[1], m[2], m[3], m[4], m[5]};
     SDL_Texture* texture = painter.resources().Art(*art, quad.ScaleX(), quad.ScaleY());

@@ -35,10 +35,8 @@ class SkeletonWidget : public Widget {
   void Draw(UiPainter& painter, const UiRect& rect, const Affine2& world) override;
 
  private:
-  const ArtAsset* ArtOf(const Attachment& attachment);
 
   SkeletonInstance instance_;
-  std::unordered_map<const Attachment*, std::shared_ptr<const ArtAsset>> art_;
 };
 
 }  // namespace dv

@@ -19,15 +19,6 @@ namespace {
 
 const std::string kRenderFixtures = std::string(DROVANEL_TEST_FIXTURES) + "/render";
 
-SDL_Color PixelOf(SDL_Surface* s, int x, int y) {
-  SDL_Color c{0, 0, 0, 0};
-  Uint32 p = 0;
-  auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-  std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-  SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
-
 ::testing::AssertionResult IsRgb(SDL_Color c, int r, int g, int b) {
   if (c.r == r && c.g == g && c.b == b) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "pixel is (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << "), expected ("

@@ -1,4 +1,7 @@
 #pragma once
+#include <SDL.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,16 @@ inline ShapeRenderer* AddBox(Engine& engine, const std::string& name, Vector2 po
   s->size = size;
   s->color = color;
   return s;
+}
+
+// The colour of one pixel of a surface (a screenshot read back).
+inline SDL_Color PixelOf(SDL_Surface* s, int x, int y) {
+  SDL_Color c{0, 0, 0, 0};
+  Uint32 p = 0;
+  auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+  std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
 }
 
 inline std::string TempFile(const std::string& name) {

@@ -8,19 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../render/RenderTestSupport.h"
 #include "app/App.h"
 
 namespace dv {
 namespace {
 
-SDL_Color PixelOf(SDL_Surface* s, int x, int y) {
-  SDL_Color c{0, 0, 0, 0};
-  Uint32 p = 0;
-  auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-  std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-  SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
+using test::PixelOf;
 
 // The demo screen through the sim command: scripted clicks reach its button and
 // toggle by name, and its screenshot shows the panel.
