@@ -1,0 +1,150 @@
+#include "game/levelplay/GameManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "ads/GoogleAdMobController_Single.h"
+#include "persistence/DataController.h"
+#include "persistence/Utils.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/TemplateLibrary.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/ui/ImageWidget.h"
+#include "platform/ui/TextWidget.h"
+#include "screens/SoundManager.h"
+
+void GameManager::OnCreate() { Instance = this; }
+
+std::string GameManager::LevelLabel(int levelIndex) { return "LEVEL " + std::to_string(levelIndex + 1); }
+
+std::string GameManager::QuestLine(int levelIndex, const std::string& text) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", levelIndex + 1);
+  std::string upper = text;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return "<color=#FFBC01> LEVEL " + std::string(number) + "</color> " + upper;
+}
+
+void GameManager::OnStart() {
+  std::string label = LevelLabel(Utils::LEVEL_INDEX);
+  if (auto* t = txtLevel.Get()) t->text = label;
+  if (auto* t = levelTextGameOver.Get()) t->text = label;
+  if (auto* t = txtCoinWin.Get()) t->text = std::to_string(Utils::currentCoin);
+  coinTemp = Utils::currentCoin;
+  OnUpdateCoin();
+  if (!isTest) {
+    if (!levelConfig) {
+      dv::Log::Error(Path() + ": no level list");
+    } else {
+      LoadLevelToPlay(levelConfig->ChooseAtStart(Utils::RealLevelIndex(), Utils::LEVEL_INDEX,
+                                                 object().engine()->random()));
+    }
+  }
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayBackgroundMusic();
+  CheckDisplayWarningAchievement();
+  if (auto* ads = GoogleAdMobController_Single::instance.Get()) ads->Right_ShowBannerAd();
+}
+
+void GameManager::LoadLevelToPlay(int realLevelIndex) {
+  if (!levelConfig || realLevelIndex < 0 || realLevelIndex >= levelConfig->count()) {
+    dv::Log::Error(Path() + ": no level template " + std::to_string(realLevelIndex));
+    return;
+  }
+  dv::Engine& engine = *object().engine();
+  const std::string& path = levelConfig->lstAllLevel[realLevelIndex];
+  dv::Template level;
+  try {
+    level = engine.templates().LoadTemplate(path);
+  } catch (const dv::LoadError& e) {
+    dv::Log::Error(Path() + ": " + e.what());
+    return;
+  }
+  dv::SceneObject* placed = engine.Instantiate(*level.Get(), {0, 0, 0}, 0);
+  mapLevel = placed ? placed->GetComponent<MapLevelManager>() : nullptr;
+  if (!mapLevel) {
+    dv::Log::Error(Path() + ": level template " + path + " has no MapLevelManager on its root");
+    return;
+  }
+  if (!mapLevel->lstAllStick.empty()) playerMove = true;
+}
+
+void GameManager::OnUpdateCoin() {
+  if (auto* t = txtCoin.Get()) t->text = std::to_string(Utils::currentCoin);
+  Utils::SaveCoin();
+}
+
+void GameManager::OnInitQuestText(MapLevelManager::QUEST_TYPE questType) {
+  using Q = MapLevelManager::QUEST_TYPE;
+  const MissionType* m = questType == Q::COLLECT        ? &mCollect
+                         : questType == Q::KILL         ? &mKill
+                         : questType == Q::SAVE_HOSTAGE ? &mSavePrincess
+                         : questType == Q::OPEN_CHEST   ? &mOpenChest
+                                                        : nullptr;
+  if (m) OnChange(m->spr_, m->strQuest);
+}
+
+void GameManager::OnChange(const dv::Sprite& sprite, const std::string& text) {
+  if (auto* image = imgQuestImage.Get()) image->sprite = sprite;
+  if (auto* line = txtQuestText.Get()) line->text = QuestLine(Utils::LEVEL_INDEX, text);
+}
+
+void GameManager::CheckDisplayWarningAchievement() {
+  DataController* data = DataController::instance.Get();
+  dv::SceneObject* badge = warningAchievment.Get();
+  if (data && badge) badge->SetActive(data->CheckWarningAchievement());
+}
+
+void GameManager::PlaySoundLavaOnWater() {
+  SoundManager* sound = SoundManager::Instance.Get();
+  if (!sound) return;
+  sound->PlaySound(sound->acStoneApear);
+  if (!playingSoundLava) sound->PlaySound(sound->acLavaOnWater);
+  playingSoundLava = true;
+}
+
+void GameManager::ShowWinPanel() { dv::Log::Info("GameManager: win panel requested"); }
+
+void GameManager::ShowLosePanel() { dv::Log::Info("GameManager: lose panel requested"); }
+
+DV_COMPONENT(GameManager) {
+  type.Field("effectCamera", &GameManager::effectCamera);
+  type.Field("BtnReplay", &GameManager::BtnReplay);
+  type.Field("bouderCoinFly", &GameManager::bouderCoinFly);
+  type.Field("btnx3Coin", &GameManager::btnx3Coin);
+  type.Field("btnTabNext", &GameManager::btnTabNext);
+  type.Field("phaohoa", &GameManager::phaohoa);
+  type.Field("btnReplay2", &GameManager::btnReplay2);
+  type.Field("btnSkipLevelLose", &GameManager::btnSkipLevelLose);
+  type.Field("warningAchievment", &GameManager::warningAchievment);
+  type.Field("loseSp", &GameManager::loseSp);
+  type.Field("matStone", &GameManager::matStone);
+  type.Field("playerMove", &GameManager::playerMove);
+  type.Field("counthatwater", &GameManager::counthatwater);
+  type.Field("mSavePrincess", &GameManager::mSavePrincess);
+  type.Field("mCollect", &GameManager::mCollect);
+  type.Field("mOpenChest", &GameManager::mOpenChest);
+  type.Field("mKill", &GameManager::mKill);
+  type.Field("imgQuestImage", &GameManager::imgQuestImage);
+  type.Field("txtQuestText", &GameManager::txtQuestText);
+  type.Field("txtLevel", &GameManager::txtLevel);
+  type.Field("levelTextGameOver", &GameManager::levelTextGameOver);
+  type.Field("txtCoin", &GameManager::txtCoin);
+  type.Field("txtCoinWin", &GameManager::txtCoinWin);
+  type.Field("isTest", &GameManager::isTest);
+  type.Field("canUseTrail", &GameManager::canUseTrail);
+  type.Field("gameState", &GameManager::gameState);
+  type.Field("levelConfig", &GameManager::levelConfig);
+  type.Field("mapLevel", &GameManager::mapLevel);
+  type.Field("totalGems", &GameManager::totalGems);
+  type.Field("gPanelWin", &GameManager::gPanelWin);
+  type.Field("NoAds", &GameManager::NoAds);
+  type.Field("gTargetFollow", &GameManager::gTargetFollow);
+  type.Field("coinTemp", &GameManager::coinTemp);
+  type.Field("enemyKill", &GameManager::enemyKill);
+  type.Field("playingSoundLava", &GameManager::playingSoundLava);
+  type.Method("PlaySoundLavaOnWater", &GameManager::PlaySoundLavaOnWater);
+}
+
+DV_STATIC_HOLDER(GameManager) { holder.Field("countpasslevel", &GameManager::countpasslevel); }
