@@ -1,8 +1,11 @@
 #include "app/AuthorCommand.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/AssetLibrary.h"
@@ -14,6 +17,7 @@ namespace dv {
 int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "verify") return Verify(out, err);
   if (options_.command == "sound") return Sound(out, err);
+  if (options_.command == "fill-keys") return FillKeys(out, err);
   err << "drovanel: unknown author command " << options_.command << "\n";
   return 2;
 }
@@ -40,6 +44,86 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       out << "ok " << file << "\n";
     } catch (const LoadError& e) {
       err << e.what() << "\n";
+      ++failures;
+    }
+  }
+  return failures ? 2 : 0;
+}
+
+namespace {
+
+using Ordered = nlohmann::ordered_json;
+
+bool HasComponent(const Ordered& object, const char* type, const Ordered** component) {
+  if (!object.contains("components") || !object["components"].is_array()) return false;
+  for (const auto& c : object["components"])
+    if (c.is_object() && c.value("type", "") == type) {
+      *component = &c;
+      return true;
+    }
+  return false;
+}
+
+// Key pins under `object`, active ones only, in hierarchy order.
+void CollectKeyPins(const Ordered& object, std::vector<int64_t>& ids, std::vector<std::string>& unnamed) {
+  if (object.contains("active") && object["active"] == false) return;
+  const Ordered* pin = nullptr;
+  if (HasComponent(object, "StickBarrier", &pin) && pin->value("key", false)) {
+    if (object.contains("id") && object["id"].is_number_integer())
+      ids.push_back(object["id"].get<int64_t>());
+    else
+      unnamed.push_back(object.value("name", "?"));
+  }
+  if (object.contains("children") && object["children"].is_array())
+    for (const auto& child : object["children"]) CollectKeyPins(child, ids, unnamed);
+}
+
+// Fills the key-pin list of every level map in the document; false when nothing needed it.
+bool FillMaps(Ordered& object, std::ostream& out, std::vector<std::string>& unnamed) {
+  bool changed = false;
+  if (object.contains("components") && object["components"].is_array())
+    for (auto& c : object["components"]) {
+      if (!c.is_object() || c.value("type", "") != "MapLevelManager") continue;
+      if (c.value("loadListStick", false)) {
+        out << object.value("name", "?") << ": the key-pin list is already filled\n";
+        continue;
+      }
+      std::vector<int64_t> ids;
+      CollectKeyPins(object, ids, unnamed);
+      Ordered& list = c["lstAllStick"];
+      if (!list.is_array()) list = Ordered::array();
+      for (int64_t id : ids)
+        if (std::find(list.begin(), list.end(), Ordered(id)) == list.end()) list.push_back(id);
+      c["loadListStick"] = true;
+      out << object.value("name", "?") << ": " << list.size() << " key pins\n";
+      changed = true;
+    }
+  if (object.contains("children") && object["children"].is_array())
+    for (auto& child : object["children"]) changed |= FillMaps(child, out, unnamed);
+  return changed;
+}
+
+}  // namespace
+
+int AuthorCommand::FillKeys(std::ostream& out, std::ostream& err) {
+  int failures = 0;
+  for (const std::string& file : options_.files) {
+    std::ifstream in(file, std::ios::binary);
+    Ordered doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+      err << file << ": not a level file\n";
+      ++failures;
+      continue;
+    }
+    std::vector<std::string> unnamed;
+    bool changed = false;
+    for (auto& object : doc["objects"]) changed |= FillMaps(object, out, unnamed);
+    for (const std::string& name : unnamed) err << file << ": key pin " << name << " has no id and cannot be listed\n";
+    if (!changed) continue;
+    std::ofstream write(file, std::ios::binary | std::ios::trunc);
+    write << doc.dump(1) << "\n";
+    if (!write) {
+      err << file << ": cannot be written\n";
       ++failures;
     }
   }

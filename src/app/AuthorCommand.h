@@ -18,6 +18,8 @@ class AuthorCommand {
   int Verify(std::ostream& out, std::ostream& err);
   // sound: renders a clip to a WAV file, to hear it outside the game.
   int Sound(std::ostream& out, std::ostream& err);
+  // fill-keys: lists every active key pin of each level map, once per map (loadListStick).
+  int FillKeys(std::ostream& out, std::ostream& err);
 
   AuthorOptions options_;
   std::string assetsRoot_;

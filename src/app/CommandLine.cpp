@@ -18,11 +18,13 @@ usage:
                   [--offline] [--ads fill|nofill|slow] [--query PATH]... [--screenshot T:FILE.png]...
   drovanel author verify FILES...
   drovanel author sound CLIP.json OUT.wav
+  drovanel author fill-keys LEVEL.json...
   drovanel --help | --version
 
 play    opens the game in a window; the mouse is the finger, Escape is the back key.
 sim     runs headless at fixed 1/60 s frames as fast as it can and prints one JSON report.
-author  designers' tools: verify loads each file and reports its errors; sound renders a clip to a WAV file.
+author  designers' tools: verify loads each file and reports its errors; sound renders a clip to a WAV
+        file; fill-keys lists a level's key pins in its map (once; clear loadListStick to redo it).
 )";
 }
 
@@ -158,6 +160,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     table.withValue["--scene"] = [&o](const std::string& v) {
       if (v.empty()) throw UsageError("--scene expects a scene name");
       o.scene = v;
+      o.sceneGiven = true;
     };
     table.withValue["--level"] = [&o](const std::string& v) {
       o.level = static_cast<int>(ParseInteger("--level", v, 0, 1000000));
@@ -205,8 +208,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (o.level && !o.levelFile.empty()) throw UsageError("--level and --level-file cannot be used together");
   } else {
     cl.command = CommandLine::Command::Author;
-    if (args.size() < 2) throw UsageError("author expects a command: verify FILES... or sound CLIP OUT.wav");
-    cl.author.command = OneOf("author", args[1], {"verify", "sound"});
+    if (args.size() < 2) throw UsageError("author expects a command: verify, sound or fill-keys");
+    cl.author.command = OneOf("author", args[1], {"verify", "sound", "fill-keys"});
     for (size_t i = 2; i < args.size(); ++i) {
       if (args[i].rfind("-", 0) == 0) throw UsageError("unknown option " + args[i] + " for author");
       cl.author.files.push_back(args[i]);

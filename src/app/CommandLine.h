@@ -34,6 +34,7 @@ struct Screenshot {
 
 struct SimOptions : CommonOptions {
   std::string scene = "MainGame";
+  bool sceneGiven = false;  // without --scene the run starts as if from the menu
   std::optional<int> level;
   std::string levelFile;
   std::string script;

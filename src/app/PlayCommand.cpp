@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/DataFolder.h"
+#include "persistence/Utils.h"
 #include "devtools/PhysicsDebugView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackEnd.h"
@@ -68,6 +69,8 @@ int PlayCommand::Run(std::ostream& err) {
       err << "drovanel: " << bad << "\n";
       status = 2;
     } else {
+      // Until the menu exists, the game opens in play as if the player came from it.
+      if (startScene == kStartScene) Utils::LoadGameData();
       engine.scenes().LoadScene(startScene);
       // The designers' physics overlay, F3 to show it, in every scene.
       SceneObject* debugView = engine.CreateObject("PhysicsDebugView");

@@ -1,11 +1,16 @@
 #include "app/SimRunner.h"
 
 #include "app/DataFolder.h"
+#include "game/levelplay/GameManager.h"
+#include "persistence/Utils.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/LocalClock.h"
 #include "platform/services/PlatformServices.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectQuery.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TemplateLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
@@ -99,12 +105,43 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     err << "drovanel: " << problem << "\n";
     return 2;
   }
+  // As if the player came from the menu: the stored level first, then the progress load.
+  if (options_.level) {
+    Prefs::SetInt(Utils::LEVEL_KEY, *options_.level);
+    Utils::RealLevelIndex(*options_.level);
+  }
+  if (!options_.sceneGiven) Utils::LoadGameData();
+  GameManager::levelFromFile = Template();
+  if (!options_.levelFile.empty()) {
+    std::ifstream in(options_.levelFile, std::ios::binary);
+    if (!in) {
+      err << "drovanel: level file " << options_.levelFile << " cannot be read\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      const auto& roots = engine.templates().LoadText(options_.levelFile, text.str());
+      if (roots.size() != 1) throw LoadError(options_.levelFile + ": a level file holds one root object");
+      GameManager::levelFromFile = Template(roots.front().get(), options_.levelFile);
+    } catch (const LoadError& e) {
+      err << "drovanel: " << e.what() << "\n";
+      return 2;
+    }
+  }
   engine.scenes().LoadScene(options_.scene);
 
   long frames = std::lround(std::ceil(options_.seconds / kFrameSeconds - 1e-6));
+  int lastState = -1;
   for (long i = 0; i < frames; ++i) {
     engine.Frame(kFrameSeconds);
     screenshots.AfterFrame();
+    // The runner watches the game state between frames; the game does nothing for it.
+    if (GameManager* game = GameManager::Instance.Get(); game && static_cast<int>(game->gameState) != lastState) {
+      lastState = static_cast<int>(game->gameState);
+      events.push_back({{"t", Rounded(engine.clock().time())}, {"type", "state"},
+                        {"state", FieldTypeOf<GameManager::GAMESTATE>().Write(&game->gameState)}});
+    }
   }
   screenshots.Finish();
   engine.Extension<InputSystem>().SetScript(nullptr);
@@ -122,7 +159,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
 
   Report report;
   report["scene"] = engine.scenes().activeScene();
-  report["level"] = options_.level ? Report(*options_.level) : Report(nullptr);
+  report["level"] = options_.sceneGiven && !options_.level ? Report(nullptr) : Report(Utils::LEVEL_INDEX);
   report["seed"] = options_.seed;
   report["seconds"] = Rounded(engine.clock().time());
   report["outcome"] = "none";

@@ -125,5 +125,45 @@ TEST(SimCommandTest, AuthorVerifyReportsEveryFile) {
   EXPECT_NE(r.err.find("unknown component type \"Nope\""), std::string::npos);
 }
 
+TEST(SimCommandTest, FillKeysListsActiveKeyPinsOncePerMap) {
+  std::string level = TempFile("fill_keys_level.json", R"({ "objects": [ { "id": 1, "name": "Level",
+    "components": [ { "type": "MapLevelManager", "lstAllStick": [3] } ],
+    "children": [
+      { "id": 2, "name": "Pin_A", "components": [ { "type": "StickBarrier", "key": true } ] },
+      { "id": 3, "name": "Pin_B", "components": [ { "type": "StickBarrier", "key": true } ] },
+      { "id": 4, "name": "Pin_C", "components": [ { "type": "StickBarrier", "key": false } ] },
+      { "id": 5, "name": "Hidden", "active": false,
+        "children": [ { "id": 6, "name": "Pin_D", "components": [ { "type": "StickBarrier", "key": true } ] } ] } ] } ] })");
+  Outcome first = Drovanel({"author", "fill-keys", level});
+  ASSERT_EQ(first.status, 0) << first.err;
+  auto doc = nlohmann::json::parse(std::ifstream(level));
+  const auto& map = doc["objects"][0]["components"][0];
+  EXPECT_EQ(map["lstAllStick"], nlohmann::json::parse("[3, 2]"));  // kept, then added in hierarchy order
+  EXPECT_EQ(map["loadListStick"], true);
+  std::stringstream before;
+  before << std::ifstream(level).rdbuf();
+  Outcome second = Drovanel({"author", "fill-keys", level});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_NE(second.out.find("already filled"), std::string::npos);
+  std::stringstream after;
+  after << std::ifstream(level).rdbuf();
+  EXPECT_EQ(before.str(), after.str());
+  EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
+}
+
+TEST(SimCommandTest, TheRunStartsAsFromTheMenuAndReportsTheGameState) {
+  Outcome r = Drovanel({"sim", "--level", "0", "--seconds", "2", "--query", "GameManager.txtLevel.text", "--query",
+                        "GameManager.txtQuestText.text"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["level"], 0);
+  EXPECT_EQ(report["queries"]["GameManager.txtLevel.text"], "LEVEL 1");
+  EXPECT_EQ(report["queries"]["GameManager.txtQuestText.text"], "<color=#FFBC01> LEVEL 01</color> SAVE THE GIRL");
+  std::vector<std::string> states;
+  for (const auto& e : report["events"])
+    if (e["type"] == "state") states.push_back(e["state"]);
+  EXPECT_EQ(states, (std::vector<std::string>{"BEGIN", "PLAYING"}));  // when the loading cover is gone
+}
+
 }  // namespace
 }  // namespace dv

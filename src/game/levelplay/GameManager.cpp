@@ -34,7 +34,9 @@ void GameManager::OnStart() {
   if (auto* t = txtCoinWin.Get()) t->text = std::to_string(Utils::currentCoin);
   coinTemp = Utils::currentCoin;
   OnUpdateCoin();
-  if (!isTest) {
+  if (!isTest && levelFromFile) {
+    PlaceLevel(*levelFromFile.Get(), levelFromFile.path());
+  } else if (!isTest) {
     if (!levelConfig) {
       dv::Log::Error(Path() + ": no level list");
     } else {
@@ -61,10 +63,14 @@ void GameManager::LoadLevelToPlay(int realLevelIndex) {
     dv::Log::Error(Path() + ": " + e.what());
     return;
   }
-  dv::SceneObject* placed = engine.Instantiate(*level.Get(), {0, 0, 0}, 0);
+  PlaceLevel(*level.Get(), path);
+}
+
+void GameManager::PlaceLevel(const dv::SceneObject& level, const std::string& name) {
+  dv::SceneObject* placed = object().engine()->Instantiate(level, {0, 0, 0}, 0);
   mapLevel = placed ? placed->GetComponent<MapLevelManager>() : nullptr;
   if (!mapLevel) {
-    dv::Log::Error(Path() + ": level template " + path + " has no MapLevelManager on its root");
+    dv::Log::Error(Path() + ": level template " + name + " has no MapLevelManager on its root");
     return;
   }
   if (!mapLevel->lstAllStick.empty()) playerMove = true;

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldTypes.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Template.h"
 #include "platform/render/Sprite.h"
 
 namespace dv {
@@ -23,6 +24,9 @@ class GameManager : public dv::Component {
 
   static inline dv::Ref<GameManager> Instance;
   static inline int countpasslevel = 0;
+  // A level a designer plays straight from its file (the command line's --level-file);
+  // it replaces the level list's choice.
+  static inline dv::Template levelFromFile;
 
   dv::Ref<dv::SceneObject> effectCamera, BtnReplay, bouderCoinFly, btnx3Coin, btnTabNext, phaohoa, btnReplay2,
       btnSkipLevelLose, warningAchievment;
@@ -47,6 +51,7 @@ class GameManager : public dv::Component {
   bool playingSoundLava = false;
 
   void LoadLevelToPlay(int realLevelIndex);
+  void PlaceLevel(const dv::SceneObject& level, const std::string& name);
   void OnUpdateCoin();
   void OnInitQuestText(MapLevelManager::QUEST_TYPE questType);
   void OnChange(const dv::Sprite& sprite, const std::string& text);

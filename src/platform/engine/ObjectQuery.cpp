@@ -82,7 +82,9 @@ Json ObjectQuery::Evaluate(Engine& engine, const std::string& path, std::string&
   if (!objectPath.empty()) {
     at.object = engine.FindObject(objectPath);
     if (!at.object) return fail("no object \"" + objectPath + "\"");
-  } else if (const StaticHolderInfo* holder = registry.FindHolder(segments[0])) {
+  } else if (const StaticHolderInfo* holder = registry.FindHolder(segments[0]);
+             holder && (segments.size() < 2 || holder->FindField(segments[1]) || !registry.Find(segments[0]))) {
+    // A class may have both statics and a component: a name its statics lack is a field of the component.
     if (segments.size() < 2) return fail("name a field of " + holder->name);
     const FieldInfo* f = holder->FindField(segments[1]);
     if (!f) return fail(holder->name + " has no field \"" + segments[1] + "\"");
