@@ -1,6 +1,8 @@
 #include "app/SimRunner.h"
 
 #include "app/DataFolder.h"
+#include "app/ScriptedPulls.h"
+#include "app/SimObserver.h"
 #include "game/levelplay/GameManager.h"
 #include "persistence/Utils.h"
 #include "platform/prefs/Prefs.h"
@@ -93,8 +95,11 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   }
   // Clicks press named buttons through the UI's pointer routing; they join before input samples.
   ScriptedClicks& clicks = engine.Extension<ScriptedClicks>();
-  for (const ScriptStep& step : script.steps)
+  ScriptedPulls& pulls = engine.Extension<ScriptedPulls>();
+  for (const ScriptStep& step : script.steps) {
     if (step.kind == ScriptStep::Kind::Click) clicks.Click(step.time, step.name);
+    if (step.kind == ScriptStep::Kind::Pull) pulls.Pull(step.time, step.name);
+  }
   engine.Extension<InputSystem>().SetScript(&scripted);
   engine.Extension<UiSystem>();
   engine.Extension<RenderSystem>();
@@ -132,16 +137,11 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   engine.scenes().LoadScene(options_.scene);
 
   long frames = std::lround(std::ceil(options_.seconds / kFrameSeconds - 1e-6));
-  int lastState = -1;
+  SimObserver observer(events);
   for (long i = 0; i < frames; ++i) {
     engine.Frame(kFrameSeconds);
     screenshots.AfterFrame();
-    // The runner watches the game state between frames; the game does nothing for it.
-    if (GameManager* game = GameManager::Instance.Get(); game && static_cast<int>(game->gameState) != lastState) {
-      lastState = static_cast<int>(game->gameState);
-      events.push_back({{"t", Rounded(engine.clock().time())}, {"type", "state"},
-                        {"state", FieldTypeOf<GameManager::GAMESTATE>().Write(&game->gameState)}});
-    }
+    observer.AfterFrame(engine);
   }
   screenshots.Finish();
   engine.Extension<InputSystem>().SetScript(nullptr);

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Ref.h"
+
+class StickBarrier;
+class RopeNode;
+
+namespace dv {
+
+class Engine;
+class SceneObject;
+
+// What a headless run sees change between frames, as report events: the game
+// state, pins started and retired, ropes cut. The game does nothing for it.
+class SimObserver {
+ public:
+  explicit SimObserver(nlohmann::ordered_json& events) : events_(events) {}
+  void AfterFrame(Engine& engine);
+
+ private:
+  struct Pin {
+    Ref<StickBarrier> pin;
+    bool moving = false;
+    bool active = true;
+  };
+  struct Rope {
+    Ref<SceneObject> parent;
+    bool cut = false;
+  };
+  void Add(Engine& engine, const char* type, const std::string& name);
+  void Watch(Engine& engine);
+
+  nlohmann::ordered_json& events_;
+  int state_ = -1;
+  const void* map_ = nullptr;
+  std::vector<Pin> pins_;
+  std::vector<Rope> ropes_;
+};
+
+}  // namespace dv
