@@ -18,6 +18,7 @@ int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "verify") return Verify(out, err);
   if (options_.command == "sound") return Sound(out, err);
   if (options_.command == "fill-keys") return FillKeys(out, err);
+  if (options_.command == "save-start" || options_.command == "save-end") return SavePinPosition(out, err);
   err << "drovanel: unknown author command " << options_.command << "\n";
   return 2;
 }
@@ -128,6 +129,78 @@ int AuthorCommand::FillKeys(std::ostream& out, std::ostream& err) {
     }
   }
   return failures ? 2 : 0;
+}
+
+namespace {
+
+Ordered* FindNamed(Ordered& object, const std::string& name) {
+  if (object.value("name", "") == name) return &object;
+  if (object.contains("children") && object["children"].is_array())
+    for (auto& child : object["children"])
+      if (Ordered* found = FindNamed(child, name)) return found;
+  return nullptr;
+}
+
+// The pin's own entry of its StickBarrier, made for an instance that overrides nothing yet.
+Ordered& PinEntry(Ordered& object) {
+  Ordered& components = object["components"];
+  if (!components.is_array()) components = Ordered::array();
+  for (auto& c : components)
+    if (c.is_object() && c.value("type", "") == "StickBarrier") return c;
+  components.push_back({{"type", "StickBarrier"}});
+  return components.back();
+}
+
+}  // namespace
+
+int AuthorCommand::SavePinPosition(std::ostream& out, std::ostream& err) {
+  if (options_.files.size() != 2) {
+    err << "drovanel: author " << options_.command << " expects a level file and a pin name\n";
+    return 2;
+  }
+  const std::string& file = options_.files[0];
+  const std::string& pinName = options_.files[1];
+  std::ifstream in(file, std::ios::binary);
+  Ordered doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    err << file << ": not a level file\n";
+    return 2;
+  }
+  Ordered* pin = nullptr;
+  for (auto& object : doc["objects"])
+    if (!pin) pin = FindNamed(object, pinName);
+  if (!pin) {
+    err << file << ": no object named " << pinName << "\n";
+    return 2;
+  }
+  Ordered position = pin->contains("position") ? (*pin)["position"] : Ordered::array({0, 0, 0});
+  if (!position.is_array() || position.size() < 2 || !position[0].is_number() || !position[1].is_number()) {
+    err << file << ": " << pinName << ": position: expected [x, y] or [x, y, z]\n";
+    return 2;
+  }
+  Ordered here = Ordered::array({position[0], position[1]});
+  Ordered& entry = PinEntry(*pin);
+  if (options_.command == "save-start") {
+    entry["vStartPos"] = here;
+  } else {
+    entry["vEndPos"] = here;
+    Ordered start = entry.contains("vStartPos") ? entry["vStartPos"] : Ordered::array({0, 0});
+    bool unset = !start.is_array() || start.size() != 2 || !start[0].is_number() || !start[1].is_number() ||
+                 start[0].get<double>() * start[0].get<double>() + start[1].get<double>() * start[1].get<double>() < 1e-10;
+    if (unset) entry["vStartPos"] = here;
+  }
+  // The pin is placed back at its start, z at 0, as the designer will see it played.
+  const Ordered& start = entry["vStartPos"];
+  (*pin)["position"] = Ordered::array({start[0], start[1], 0});
+  std::ofstream write(file, std::ios::binary | std::ios::trunc);
+  write << doc.dump(1) << "\n";
+  if (!write) {
+    err << file << ": cannot be written\n";
+    return 2;
+  }
+  out << pinName << ": start " << entry["vStartPos"].dump() << (entry.contains("vEndPos") ? ", end " + entry["vEndPos"].dump() : "")
+      << "\n";
+  return 0;
 }
 
 int AuthorCommand::Sound(std::ostream& out, std::ostream& err) {

@@ -151,6 +151,41 @@ TEST(SimCommandTest, FillKeysListsActiveKeyPinsOncePerMap) {
   EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
 }
 
+TEST(SimCommandTest, SaveEndPutsAFreePinBackAtItsStart) {
+  std::string level = TempFile("free_pin_level.json", R"({ "objects": [ { "id": 1, "name": "Level",
+    "components": [ { "type": "MapLevelManager" } ],
+    "children": [ { "id": 2, "template": "templates/puzzle/pin_free.json", "name": "Pin_F", "position": [1.5, -2] } ] } ] })");
+  ASSERT_EQ(Drovanel({"author", "save-end", level, "Pin_F"}).status, 0);
+  auto doc = nlohmann::json::parse(std::ifstream(level));
+  auto pin = doc["objects"][0]["children"][0];
+  EXPECT_EQ(pin["components"][0]["vEndPos"], nlohmann::json::parse("[1.5, -2]"));
+  EXPECT_EQ(pin["components"][0]["vStartPos"], nlohmann::json::parse("[1.5, -2]"));  // no start yet: the end
+  // The designer moves it to where it starts and saves that.
+  std::string text = doc.dump();
+  text.replace(text.find("[1.5,-2,0]"), 10, "[0,-2,0]");
+  std::ofstream(level) << text;
+  ASSERT_EQ(Drovanel({"author", "save-start", level, "Pin_F"}).status, 0);
+  doc = nlohmann::json::parse(std::ifstream(level));
+  pin = doc["objects"][0]["children"][0];
+  EXPECT_EQ(pin["components"][0]["vStartPos"], nlohmann::json::parse("[0, -2]"));
+  EXPECT_EQ(pin["position"], nlohmann::json::parse("[0, -2, 0]"));
+  EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
+  EXPECT_EQ(Drovanel({"author", "save-end", level, "Nope"}).status, 2);
+}
+
+TEST(SimCommandTest, PullingBothKeyPinsRetiresThemAndEmptiesTheList) {
+  std::string script = TempFile("pull_both.json", R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 2.5, "pull": "Pin_B" } ])");
+  Outcome r = Drovanel({"sim", "--level", "0", "--seconds", "5", "--script", script, "--query", "MapLevelManager.lstAllStick"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  std::vector<std::string> seen;
+  for (const auto& e : report["events"])
+    if (e["type"] == "pin_started" || e["type"] == "pin_retired") seen.push_back(e["type"].get<std::string>() + " " + e["name"].get<std::string>());
+  EXPECT_EQ(seen, (std::vector<std::string>{"pin_started Pin_A", "pin_started Pin_B", "pin_retired Pin_A",
+                                            "pin_retired Pin_B"}));
+  EXPECT_EQ(report["queries"]["MapLevelManager.lstAllStick"], nlohmann::json::array());
+}
+
 TEST(SimCommandTest, TheRunStartsAsFromTheMenuAndReportsTheGameState) {
   Outcome r = Drovanel({"sim", "--level", "0", "--seconds", "2", "--query", "GameManager.txtLevel.text", "--query",
                         "GameManager.txtQuestText.text"});
