@@ -1,7 +1,7 @@
 #include "app/SimRunner.h"
 
 #include "app/DataFolder.h"
-#include "app/ScriptedPulls.h"
+#include "app/ObjectLocator.h"
 #include "app/SimObserver.h"
 #include "game/levelplay/GameManager.h"
 #include "persistence/Utils.h"
@@ -93,12 +93,12 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     if (step.kind == ScriptStep::Kind::Swipe) scripted.Swipe(step.time, step.from, step.to, step.duration);
     if (step.kind == ScriptStep::Kind::Key) scripted.PressKey(step.time, KeyFromName(step.name));
   }
-  // Clicks press named buttons through the UI's pointer routing; they join before input samples.
+  // Clicks press named buttons through the UI's pointer routing, pulls the centres of named
+  // pins; both join before input samples.
   ScriptedClicks& clicks = engine.Extension<ScriptedClicks>();
-  ScriptedPulls& pulls = engine.Extension<ScriptedPulls>();
   for (const ScriptStep& step : script.steps) {
     if (step.kind == ScriptStep::Kind::Click) clicks.Click(step.time, step.name);
-    if (step.kind == ScriptStep::Kind::Pull) pulls.Pull(step.time, step.name);
+    if (step.kind == ScriptStep::Kind::Pull) clicks.Press(step.time, step.name, LocateObjectCentre);
   }
   engine.Extension<InputSystem>().SetScript(&scripted);
   engine.Extension<UiSystem>();

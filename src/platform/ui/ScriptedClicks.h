@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@ class ScriptedClicks : public EngineSystem {
  public:
   explicit ScriptedClicks(Engine& engine) : engine_(engine) {}
 
+  // Where a named thing is on screen; false when it is not there.
+  using Locator = std::function<bool(Engine& engine, const std::string& name, Vector2& screen)>;
+
   void Click(double time, std::string name);
+  // A press found by another locator (the centre of a named object, for `pull`).
+  void Press(double time, std::string name, Locator locator);
   bool finished() const { return next_ >= steps_.size() && !releasePending_; }
 
   void SampleInput() override;
@@ -27,6 +33,7 @@ class ScriptedClicks : public EngineSystem {
   struct Step {
     double time;
     std::string name;
+    Locator locator;  // empty: a button of the UI
   };
   Engine& engine_;
   std::vector<Step> steps_;  // in time order
