@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ads/GoogleAdMobController_Single.h"
+#include "game/puzzle/SpawnObject.h"
 #include "persistence/DataController.h"
 #include "persistence/Utils.h"
 #include "platform/engine/Engine.h"
@@ -74,6 +75,7 @@ void GameManager::PlaceLevel(const dv::SceneObject& level, const std::string& na
     return;
   }
   if (!mapLevel->lstAllStick.empty()) playerMove = true;
+  if (SpawnObject* water = mapLevel->waterObj.Get()) counthatwater = static_cast<int>(water->gGems.size());
 }
 
 void GameManager::OnUpdateCoin() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/levelplay/GameManager.h"
+#include "game/puzzle/SpawnObject.h"
 #include "game/puzzle/StickBarrier.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneObject.h"
@@ -39,6 +40,8 @@ void MapLevelManager::FillListStick() {
 }
 
 DV_COMPONENT(MapLevelManager) {
+  type.Field("lavaObj", &MapLevelManager::lavaObj);
+  type.Field("waterObj", &MapLevelManager::waterObj);
   type.Field("BarrierParent", &MapLevelManager::BarrierParent);
   type.Field("loadListStick", &MapLevelManager::loadListStick);
   type.Field("isReadOnly", &MapLevelManager::isReadOnly);

@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 
 class StickBarrier;
+class SpawnObject;
 
 // The root of a level template: its quest, its key pins and the goal objects, and
 // the two calls through which the level reports its outcome.
@@ -17,6 +18,8 @@ class MapLevelManager : public dv::Component {
 
   static inline dv::Ref<MapLevelManager> Instance;
 
+  dv::Ref<SpawnObject> lavaObj;
+  dv::Ref<SpawnObject> waterObj;
   dv::Ref<dv::SceneObject> BarrierParent;
   bool loadListStick = false;
   bool isReadOnly = false;

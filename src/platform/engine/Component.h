@@ -66,14 +66,19 @@ class Component : public Object {
   // The owner's layer changed (physics rebuilds its fixtures).
   virtual void OnLayerChanged() {}
 
-  // Per-frame hooks a type overrides, found at compile time.
+  // Per-frame hooks a type overrides, found at compile time. A type whose hook names
+  // are overloaded (so they cannot be told apart) states its own: kPerFrameHooks.
   template <class T>
   static constexpr uint32_t HooksOf() {
-    uint32_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) m |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>) m |= kHookFixedStep;
-    if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
-    return m;
+    if constexpr (requires { T::kPerFrameHooks; }) {
+      return T::kPerFrameHooks;
+    } else {
+      uint32_t m = 0;
+      if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) m |= kHookUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>) m |= kHookFixedStep;
+      if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+      return m;
+    }
   }
 
  private:

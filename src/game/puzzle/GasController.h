@@ -1,0 +1,8 @@
+#pragma once
+#include "game/puzzle/Unit.h"
+
+// A gas unit: every second a push along where it faces, then a new facing.
+class GasController : public Unit {
+ public:
+  void OnUpdate(float deltaTime) override;
+};
