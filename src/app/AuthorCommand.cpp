@@ -1,5 +1,7 @@
 #include "app/AuthorCommand.h"
 
+#include "app/SpawnerFiller.h"
+
 #include <algorithm>
 #include <fstream>
 #include <ostream>
@@ -18,6 +20,7 @@ int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "verify") return Verify(out, err);
   if (options_.command == "sound") return Sound(out, err);
   if (options_.command == "fill-keys") return FillKeys(out, err);
+  if (options_.command == "fill") return FillSpawners(out, err);
   if (options_.command == "save-start" || options_.command == "save-end") return SavePinPosition(out, err);
   err << "drovanel: unknown author command " << options_.command << "\n";
   return 2;
@@ -152,6 +155,30 @@ Ordered& PinEntry(Ordered& object) {
 }
 
 }  // namespace
+
+int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
+  Engine engine({assetsRoot_, 1});
+  int failures = 0;
+  for (const std::string& file : options_.files) {
+    std::ifstream in(file, std::ios::binary);
+    Ordered doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+      err << file << ": not a level file\n";
+      ++failures;
+      continue;
+    }
+    bool changed = false;
+    if (!SpawnerFiller(engine, out, err).Fill(doc, changed)) ++failures;
+    if (!changed) continue;
+    std::ofstream write(file, std::ios::binary | std::ios::trunc);
+    write << doc.dump(1) << "\n";
+    if (!write) {
+      err << file << ": cannot be written\n";
+      ++failures;
+    }
+  }
+  return failures ? 2 : 0;
+}
 
 int AuthorCommand::SavePinPosition(std::ostream& out, std::ostream& err) {
   if (options_.files.size() != 2) {

@@ -20,6 +20,8 @@ class AuthorCommand {
   int Sound(std::ostream& out, std::ostream& err);
   // fill-keys: lists every active key pin of each level map, once per map (loadListStick).
   int FillKeys(std::ostream& out, std::ostream& err);
+  // fill: makes the units of each spawner once (loadObjectChild).
+  int FillSpawners(std::ostream& out, std::ostream& err);
   // save-start / save-end: record a pin's position as its start or end, then put it at its start.
   int SavePinPosition(std::ostream& out, std::ostream& err);
 

@@ -18,6 +18,7 @@ usage:
                   [--offline] [--ads fill|nofill|slow] [--query PATH]... [--screenshot T:FILE.png]...
   drovanel author verify FILES...
   drovanel author sound CLIP.json OUT.wav
+  drovanel author fill LEVEL.json...
   drovanel author fill-keys LEVEL.json...
   drovanel author save-start|save-end LEVEL.json PIN
   drovanel --help | --version
@@ -25,7 +26,7 @@ usage:
 play    opens the game in a window; the mouse is the finger, Escape is the back key.
 sim     runs headless at fixed 1/60 s frames as fast as it can and prints one JSON report.
 author  designers' tools: verify loads each file and reports its errors; sound renders a clip to a WAV
-        file; fill-keys lists a level's key pins in its map (once; clear loadListStick to redo it);
+        file; fill makes each spawner's units once; fill-keys lists a level's key pins in its map (once; clear loadListStick to redo it);
         save-start / save-end record a free pin's position as its start or end and put it back at its start.
 )";
 }
@@ -210,8 +211,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (o.level && !o.levelFile.empty()) throw UsageError("--level and --level-file cannot be used together");
   } else {
     cl.command = CommandLine::Command::Author;
-    if (args.size() < 2) throw UsageError("author expects a command: verify, sound, fill-keys, save-start or save-end");
-    cl.author.command = OneOf("author", args[1], {"verify", "sound", "fill-keys", "save-start", "save-end"});
+    if (args.size() < 2) throw UsageError("author expects a command: verify, sound, fill, fill-keys, save-start or save-end");
+    cl.author.command = OneOf("author", args[1], {"verify", "sound", "fill", "fill-keys", "save-start", "save-end"});
     for (size_t i = 2; i < args.size(); ++i) {
       if (args[i].rfind("-", 0) == 0) throw UsageError("unknown option " + args[i] + " for author");
       cl.author.files.push_back(args[i]);

@@ -151,6 +151,40 @@ TEST(SimCommandTest, FillKeysListsActiveKeyPinsOncePerMap) {
   EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
 }
 
+TEST(SimCommandTest, FillMakesTheMissingUnitsOnceWithGasGravityOnEvenPlaces) {
+  std::string level = TempFile("fill_level.json", R"({ "objects": [ { "id": 1, "name": "Level",
+    "components": [ { "type": "MapLevelManager" } ],
+    "children": [ { "id": 2, "name": "Gas", "position": [1, 2],
+      "components": [ { "type": "SpawnObject", "_spawnType": "GAS", "totalGems": 10, "gGems": [3, 4, 5, 6],
+                        "gInstantiate": { "template": "templates/units/gas.json" } } ],
+      "children": [ { "id": 3, "template": "templates/units/gas.json" }, { "id": 4, "template": "templates/units/gas.json" },
+                    { "id": 5, "template": "templates/units/gas.json" }, { "id": 6, "template": "templates/units/gas.json" } ] } ] } ] })");
+  Outcome first = Drovanel({"author", "fill", level});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("6 units made, 10 in all"), std::string::npos) << first.out;
+  auto doc = nlohmann::json::parse(std::ifstream(level));
+  const auto& spawner = doc["objects"][0]["children"][0];
+  ASSERT_EQ(spawner["children"].size(), 10u);
+  EXPECT_EQ(spawner["components"][0]["gGems"].size(), 10u);
+  EXPECT_EQ(spawner["components"][0]["loadObjectChild"], true);
+  for (int i = 4; i < 10; ++i) {
+    const auto& unit = spawner["children"][i];
+    bool floats = unit["components"][0]["isGravity"];
+    EXPECT_EQ(floats, i % 2 != 0) << i;  // the template floats; even places sink slowly
+    double s = unit["scale"][0];
+    EXPECT_TRUE(s >= 0.5 && s <= 1.0);
+    double x = unit["position"][0];
+    EXPECT_LE(std::abs(x), 0.2);
+  }
+  std::stringstream before;
+  before << std::ifstream(level).rdbuf();
+  EXPECT_EQ(Drovanel({"author", "fill", level}).status, 0);  // filled once: nothing changes
+  std::stringstream after;
+  after << std::ifstream(level).rdbuf();
+  EXPECT_EQ(before.str(), after.str());
+  EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
+}
+
 TEST(SimCommandTest, SaveEndPutsAFreePinBackAtItsStart) {
   std::string level = TempFile("free_pin_level.json", R"({ "objects": [ { "id": 1, "name": "Level",
     "components": [ { "type": "MapLevelManager" } ],
