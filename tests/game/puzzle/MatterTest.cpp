@@ -104,6 +104,18 @@ TEST(MatterTest, ASawTurnsTenDegreesASecondPerSpeed) {
   EXPECT_NEAR(saw->transform().localRotation() - start, 180, 3);
 }
 
+TEST(MatterTest, AnArrowThatHitsAWallGoesBackToItsPool) {
+  PuzzleLab lab(R"({ "id": 9, "name": "Wall", "position": [-2, 0], "components": [ { "type": "BoxCollider", "size": [0.3, 4] } ] },
+                   { "id": 10, "template": "templates/puzzle/arrow.json", "position": [1, 0] })");
+  SceneObject* arrow = lab.engine.FindObject("Level/Arrow");
+  ASSERT_NE(arrow, nullptr);
+  arrow->GetComponent<RigidBody>()->SetVelocity({-4, 0});
+  lab.Seconds(0.5);
+  EXPECT_TRUE(arrow->activeSelf());  // still on its way
+  lab.Seconds(0.5);
+  EXPECT_FALSE(arrow->activeSelf());
+}
+
 TEST(MatterTest, PetrifyingTwiceChangesOnce) {
   PuzzleLab lab(UnitAt(10, "water", {0, 0}, "W"));
   Unit* w = UnitOf(lab, "W");
