@@ -4,7 +4,15 @@
 #include <cctype>
 #include <cstdio>
 
+#include "ads/AdsManager.h"
 #include "ads/GoogleAdMobController_Single.h"
+#include "ads/MainThreadQueue.h"
+#include "game/levelplay/CamFollow.h"
+#include "game/puzzle/ObjectPoolerManager.h"
+#include "persistence/DataParam.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/services/LocalClock.h"
+#include "screens/MenuController.h"
 #include "game/puzzle/SpawnObject.h"
 #include "persistence/DataController.h"
 #include "persistence/Utils.h"
@@ -112,9 +120,140 @@ void GameManager::PlaySoundLavaOnWater() {
   playingSoundLava = true;
 }
 
-void GameManager::ShowWinPanel() { dv::Log::Info("GameManager: win panel requested"); }
+void GameManager::ActiveCamEff() {
+  if (CamFollow* follow = _camFollow.Get()) {
+    follow->objectToFollow = gTargetFollow;
+    follow->beginFollow = true;
+  }
+}
 
-void GameManager::ShowLosePanel() { dv::Log::Info("GameManager: lose panel requested"); }
+void GameManager::ShowWinPanel() { StartRoutine(IEWaitToShowWinLose(true)); }
+
+void GameManager::ShowLosePanel() { StartRoutine(IEWaitToShowWinLose(false)); }
+
+dv::Routine GameManager::IEWaitToShowWinLose(bool isWin) {
+  co_await dv::Wait(0.5);
+  dv::ImageWidget* panel = gPanelWin.Get();
+  // Only the first outcome requested is ever shown.
+  if (!panel || panel->object().activeSelf()) co_return;
+  ActiveCamEff();
+  SoundManager* sound = SoundManager::Instance.Get();
+  if (isWin) {
+    Utils::currentCoin += 100;
+    OnUpdateCoin();
+    panel->object().SetActive(true);
+    if (auto* o = BtnReplay.Get()) o->SetActive(false);
+    if (auto* o = effectCamera.Get()) o->SetActive(false);
+    if (sound) sound->PlaySound(sound->acWin);
+    PayWin();
+    CountInterstitial();
+  } else {
+    panel->object().SetActive(true);
+    if (auto* o = effectCamera.Get()) o->SetActive(false);
+    LoseDisplay();
+    if (sound) sound->PlaySound(sound->acLose);
+  }
+  if (auto* ads = GoogleAdMobController_Single::instance.Get()) ads->ShowInterstitialAd();
+}
+
+void GameManager::PayWin() {
+  DataController* data = DataController::instance.Get();
+  if (!data) return;
+  data->DoAchievment(0, 1);
+  using Q = MapLevelManager::QUEST_TYPE;
+  Q quest = mapLevel ? mapLevel->questType : Q::NONE;
+  if (quest == Q::COLLECT) data->DoAchievment(1, 1);
+  else if (quest == Q::OPEN_CHEST) data->DoAchievment(3, 1);
+  else if (quest == Q::SAVE_HOSTAGE) data->DoAchievment(2, 1);
+  data->DoAchievment(4, enemyKill);
+}
+
+void GameManager::CountInterstitial() {
+  if (DataParam::firsttime != 0) {
+    ++countpasslevel;
+    dv::LocalDateTime now = dv::LocalClock::Now();
+    if (countpasslevel >= DataParam::delayshowAds && now - DataParam::oldTimeShowAds >= DataParam::timedelayShowAds) {
+      countpasslevel = 0;
+      DataParam::oldTimeShowAds = now;
+    }
+  } else if (Utils::LEVEL_INDEX >= DataParam::levelpassshowad) {
+    DataParam::firsttime = 1;
+  }
+}
+
+void GameManager::LoseDisplay() {
+  for (auto* ref : {&btnTabNext, &btnx3Coin, &phaohoa})
+    if (dv::SceneObject* o = ref->Get()) o->SetActive(false);
+  for (auto* ref : {&btnReplay2, &btnSkipLevelLose})
+    if (dv::SceneObject* o = ref->Get()) o->SetActive(true);
+  if (dv::ImageWidget* panel = gPanelWin.Get()) panel->sprite = loseSp;
+}
+
+void GameManager::OnNextLevel() {
+  Utils::LEVEL_INDEX += 1;
+  Utils::SaveLevel();
+  if (levelConfig) Utils::RealLevelIndex(levelConfig->ChooseAfterPass(Utils::LEVEL_INDEX, object().engine()->random()));
+  if (ObjectPoolerManager* pools = ObjectPoolerManager::Instance.Get()) pools->ClearAllPool();
+  dv::SceneManager::Load("MainGame");
+}
+
+void GameManager::OfferVideo(std::function<void()> reward) {
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads || !ads->IsRewardLoaded()) {
+    if (dv::SceneObject* o = NoAds.Get()) o->SetActive(true);
+    return;
+  }
+  if (MainThreadQueue* queue = MainThreadQueue::wkr.Get())
+    queue->AddJob([reward = std::move(reward)] {
+      if (AdsManager* facade = AdsManager::Instance()) facade->ShowReward(reward);
+    });
+}
+
+void GameManager::OnX2Coin() {
+  dv::Ref<GameManager> self(this);
+  OfferVideo([self] {
+    GameManager* game = self.Get();
+    if (!game) return;
+    Utils::currentCoin += 500;
+    game->OnUpdateCoin();
+    game->OnNextLevel();
+  });
+}
+
+void GameManager::OnSkipByVideo() {
+  dv::Ref<GameManager> self(this);
+  OfferVideo([self] {
+    if (GameManager* game = self.Get()) game->OnNextLevel();
+  });
+}
+
+void GameManager::LeaveFor(const char* scene) {
+  if (ObjectPoolerManager* pools = ObjectPoolerManager::Instance.Get()) pools->ClearAllPool();
+  dv::SceneManager::Load(scene);
+}
+
+void GameManager::OnReplay() { LeaveFor("MainGame"); }
+void GameManager::GoToMenu() { LeaveFor("MainMenu"); }
+
+void GameManager::BtnAchievement() {
+  MenuController::openAchievement = true;
+  GoToMenu();
+}
+
+void GameManager::BtnCastle() {
+  MenuController::openCastle = true;
+  GoToMenu();
+}
+
+void GameManager::NoAdsPanelClose() {
+  if (dv::SceneObject* o = NoAds.Get()) o->SetActive(false);
+}
+
+void GameManager::SoundClickButton() {
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acClick);
+}
+
+void GameManager::BuyRemoveAds() { dv::Log::Info("Buy Remove Ads"); }
 
 DV_COMPONENT(GameManager) {
   type.Field("effectCamera", &GameManager::effectCamera);
@@ -152,7 +291,20 @@ DV_COMPONENT(GameManager) {
   type.Field("coinTemp", &GameManager::coinTemp);
   type.Field("enemyKill", &GameManager::enemyKill);
   type.Field("playingSoundLava", &GameManager::playingSoundLava);
+  type.Field("_camFollow", &GameManager::_camFollow);
   type.Method("PlaySoundLavaOnWater", &GameManager::PlaySoundLavaOnWater);
+  type.Method("ShowWinPanel", &GameManager::ShowWinPanel);
+  type.Method("ShowLosePanel", &GameManager::ShowLosePanel);
+  type.Method("OnNextLevel", &GameManager::OnNextLevel);
+  type.Method("OnX2Coin", &GameManager::OnX2Coin);
+  type.Method("OnSkipByVideo", &GameManager::OnSkipByVideo);
+  type.Method("OnReplay", &GameManager::OnReplay);
+  type.Method("GoToMenu", &GameManager::GoToMenu);
+  type.Method("BtnAchievement", &GameManager::BtnAchievement);
+  type.Method("BtnCastle", &GameManager::BtnCastle);
+  type.Method("NoAdsPanelClose", &GameManager::NoAdsPanelClose);
+  type.Method("SoundClickButton", &GameManager::SoundClickButton);
+  type.Method("BuyRemoveAds", &GameManager::BuyRemoveAds);
 }
 
 DV_STATIC_HOLDER(GameManager) { holder.Field("countpasslevel", &GameManager::countpasslevel); }

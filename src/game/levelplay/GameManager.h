@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/levelplay/LevelConfig.h"
@@ -7,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldTypes.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Template.h"
 #include "platform/render/Sprite.h"
 
@@ -15,6 +17,8 @@ class ImageWidget;
 class TextWidget;
 class PhysicsMaterial;
 }  // namespace dv
+
+class CamFollow;
 
 // Controls the play of one level in the play scene: picks and places the level
 // template, fills the play screen's texts, and holds the level's shared state.
@@ -43,6 +47,7 @@ class GameManager : public dv::Component {
   dv::AssetRef<LevelConfig> levelConfig;
   dv::Ref<MapLevelManager> mapLevel;
   int totalGems = 0;
+  dv::Ref<CamFollow> _camFollow;
   dv::Ref<dv::ImageWidget> gPanelWin;
   dv::Ref<dv::SceneObject> NoAds;
   dv::Ref<dv::SceneObject> gTargetFollow;
@@ -57,8 +62,22 @@ class GameManager : public dv::Component {
   void OnChange(const dv::Sprite& sprite, const std::string& text);
   void CheckDisplayWarningAchievement();
   void PlaySoundLavaOnWater();
+  void ActiveCamEff();
+
+  // The end of a level.
   void ShowWinPanel();
   void ShowLosePanel();
+  void LoseDisplay();
+  void OnNextLevel();
+  void OnX2Coin();
+  void OnSkipByVideo();
+  void OnReplay();
+  void GoToMenu();
+  void BtnAchievement();
+  void BtnCastle();
+  void NoAdsPanelClose();
+  void SoundClickButton();
+  void BuyRemoveAds();
 
   // "LEVEL 1" for level index 0; the quest line's number has at least two digits.
   static std::string LevelLabel(int levelIndex);
@@ -66,6 +85,14 @@ class GameManager : public dv::Component {
 
   void OnCreate() override;
   void OnStart() override;
+
+ private:
+  dv::Routine IEWaitToShowWinLose(bool isWin);
+  void PayWin();
+  void CountInterstitial();
+  // A rewarded video whose reward runs `reward`; the no-video panel when none is ready.
+  void OfferVideo(std::function<void()> reward);
+  void LeaveFor(const char* scene);
 };
 
 DV_ENUM(GameManager::GAMESTATE, {"BEGIN", 0}, {"PLAYING", 1}, {"WIN", 2}, {"LOSE", 3});
