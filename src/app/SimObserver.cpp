@@ -6,6 +6,7 @@
 #include "game/puzzle/RopeNode.h"
 #include "game/puzzle/StickBarrier.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/ImageWidget.h"
 
 namespace dv {
 
@@ -34,7 +35,39 @@ void SimObserver::Watch(Engine& engine) {
   }
 }
 
+void SimObserver::Panel(Engine& engine, const char* kind) {
+  double t = std::round(engine.clock().time() * 1000.0) / 1000.0;
+  events_.push_back({{"t", t}, {"type", "panel"}, {"kind", kind}});
+  anyPanel_ = true;
+  if (outcome_ == "none" && std::string(kind) != "novideo") {
+    outcome_ = kind;
+    outcomeAt_ = t;
+  }
+}
+
+// The outcome panel tells its look by the loss sprite; the no-video panel is reported too.
+void SimObserver::WatchPanels(Engine& engine) {
+  GameManager* game = GameManager::Instance.Get();
+  if (game != game_) {
+    game_ = game;
+    outcomePanel_ = noVideoPanel_ = false;
+  }
+  if (!game) return;
+  ImageWidget* panel = game->gPanelWin.Get();
+  bool open = panel && panel->object().activeInHierarchy();
+  if (open && !outcomePanel_) {
+    bool loss = game->loseSp && panel->sprite.art() == game->loseSp.art();
+    Panel(engine, loss ? "lose" : "win");
+  }
+  outcomePanel_ = open;
+  SceneObject* noVideo = game->NoAds.Get();
+  bool noVideoOpen = noVideo && noVideo->activeInHierarchy();
+  if (noVideoOpen && !noVideoPanel_) Panel(engine, "novideo");
+  noVideoPanel_ = noVideoOpen;
+}
+
 void SimObserver::AfterFrame(Engine& engine) {
+  WatchPanels(engine);
   GameManager* game = GameManager::Instance.Get();
   if (game && static_cast<int>(game->gameState) != state_) {
     state_ = static_cast<int>(game->gameState);

@@ -15,11 +15,16 @@ class Engine;
 class SceneObject;
 
 // What a headless run sees change between frames, as report events: the game
-// state, pins started and retired, ropes cut. The game does nothing for it.
+// state, pins started and retired, ropes cut, panels opened. The game does nothing for it.
 class SimObserver {
  public:
   explicit SimObserver(nlohmann::ordered_json& events) : events_(events) {}
   void AfterFrame(Engine& engine);
+
+  // The first outcome panel shown: "win", "lose" or "none", and when.
+  const std::string& outcome() const { return outcome_; }
+  double outcomeAt() const { return outcomeAt_; }
+  bool anyPanel() const { return anyPanel_; }
 
  private:
   struct Pin {
@@ -33,12 +38,20 @@ class SimObserver {
   };
   void Add(Engine& engine, const char* type, const std::string& name);
   void Watch(Engine& engine);
+  void WatchPanels(Engine& engine);
+  void Panel(Engine& engine, const char* kind);
 
   nlohmann::ordered_json& events_;
   int state_ = -1;
   const void* map_ = nullptr;
   std::vector<Pin> pins_;
   std::vector<Rope> ropes_;
+  const void* game_ = nullptr;
+  bool outcomePanel_ = false;
+  bool noVideoPanel_ = false;
+  std::string outcome_ = "none";
+  double outcomeAt_ = -1;
+  bool anyPanel_ = false;
 };
 
 }  // namespace dv

@@ -142,6 +142,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     engine.Frame(kFrameSeconds);
     screenshots.AfterFrame();
     observer.AfterFrame(engine);
+    if (options_.until == "outcome" && observer.outcome() != "none") break;
+    if (options_.until == "panel" && observer.anyPanel()) break;
   }
   screenshots.Finish();
   engine.Extension<InputSystem>().SetScript(nullptr);
@@ -162,8 +164,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   report["level"] = options_.sceneGiven && !options_.level ? Report(nullptr) : Report(Utils::LEVEL_INDEX);
   report["seed"] = options_.seed;
   report["seconds"] = Rounded(engine.clock().time());
-  report["outcome"] = "none";
-  report["outcomeAt"] = nullptr;
+  report["outcome"] = observer.outcome();
+  report["outcomeAt"] = observer.outcome() == "none" ? Report(nullptr) : Report(observer.outcomeAt());
   report["events"] = std::move(events);
   report["sounds"] = Sounds(engine);
   report["log"] = std::move(log);

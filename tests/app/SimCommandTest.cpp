@@ -234,5 +234,34 @@ TEST(SimCommandTest, TheRunStartsAsFromTheMenuAndReportsTheGameState) {
   EXPECT_EQ(states, (std::vector<std::string>{"BEGIN", "PLAYING"}));  // when the loading cover is gone
 }
 
+TEST(SimCommandTest, AWinPaysOnceAndNextPlaysTheFollowingLevel) {
+  std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Level_001_Win.json";
+  // The interstitial after the win closes itself after its countdown; then Next.
+  std::string script = TempFile("press_next.json", R"([ { "t": 8.0, "click": "BtnNext" } ])");
+  Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "9", "--script", script});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["outcome"], "win");
+  EXPECT_NEAR(report["outcomeAt"].get<double>(), 1.53, 0.05);  // reported at 1 s, shown 0.5 s later
+  std::vector<std::string> seen;
+  for (const auto& e : report["events"])
+    if (e["type"] == "panel" || e["type"] == "scene_loaded")
+      seen.push_back(e["type"].get<std::string>() + " " + e.value("kind", e.value("name", "")));
+  EXPECT_EQ(seen, (std::vector<std::string>{"scene_loaded MainGame", "panel win", "scene_loaded MainGame"}));
+  EXPECT_EQ(report["prefs"]["totalcoin"], 100);
+  EXPECT_EQ(report["prefs"]["Drovanel.level"], 1);
+  EXPECT_EQ(report["level"], 1);
+}
+
+TEST(SimCommandTest, UntilOutcomeStopsAtTheLossPanel) {
+  std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Level_001_Lose.json";
+  Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "20", "--until", "outcome"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["outcome"], "lose");
+  EXPECT_EQ(report["seconds"], report["outcomeAt"]);
+  EXPECT_FALSE(report["prefs"].contains("totalcoin") && report["prefs"]["totalcoin"] != 0);
+}
+
 }  // namespace
 }  // namespace dv
