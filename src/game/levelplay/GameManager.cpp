@@ -193,8 +193,7 @@ void GameManager::OnNextLevel() {
   Utils::LEVEL_INDEX += 1;
   Utils::SaveLevel();
   if (levelConfig) Utils::RealLevelIndex(levelConfig->ChooseAfterPass(Utils::LEVEL_INDEX, object().engine()->random()));
-  if (ObjectPoolerManager* pools = ObjectPoolerManager::Instance.Get()) pools->ClearAllPool();
-  dv::SceneManager::Load("MainGame");
+  LeaveFor("MainGame");
 }
 
 void GameManager::OfferVideo(std::function<void()> reward) {
@@ -227,9 +226,11 @@ void GameManager::OnSkipByVideo() {
   });
 }
 
+// The pools are emptied only when the load is under way: a scene that cannot be
+// loaded leaves the level playing with its pools intact.
 void GameManager::LeaveFor(const char* scene) {
+  if (!dv::SceneManager::Load(scene)) return;
   if (ObjectPoolerManager* pools = ObjectPoolerManager::Instance.Get()) pools->ClearAllPool();
-  dv::SceneManager::Load(scene);
 }
 
 void GameManager::OnReplay() { LeaveFor("MainGame"); }

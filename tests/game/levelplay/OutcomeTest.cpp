@@ -6,6 +6,8 @@
 #include "ads/MyRewardManager.h"
 #include "game/levelplay/CamFollow.h"
 #include "game/levelplay/GameManager.h"
+#include "game/puzzle/ObjectPooler.h"
+#include "game/puzzle/ObjectPoolerManager.h"
 #include "persistence/PersistenceFixture.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -246,6 +248,26 @@ TEST_F(OutcomeTest, TheCameraGlidesToTheTargetAndALongFrameLandsAtOnce) {
   EXPECT_FLOAT_EQ(at.x, 4);
   EXPECT_FLOAT_EQ(at.y, -2);
   EXPECT_TRUE(coinFly->activeSelf());
+}
+
+TEST(OutcomeLeaveTest, ASceneThatCannotLoadLeavesThePoolsInPlay) {
+  dv::Engine engine{dv::EngineOptions{::testing::TempDir(), 1}};  // no scenes at all
+  dv::test::LogCapture log;
+  dv::SceneObject* managers = engine.CreateObject("Pools");
+  auto* pools = managers->AddComponent<ObjectPoolerManager>();
+  dv::SceneObject* poolObject = engine.CreateObject("SteamPool", managers);
+  pools->AllPool.push_back(dv::Ref<ObjectPooler>(poolObject->AddComponent<ObjectPooler>()));
+  dv::SceneObject* steam = engine.CreateObject("Steam", poolObject);
+  ObjectPoolerManager::Instance = pools;
+  auto* game = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+  game->isTest = true;
+  engine.Frame(dv::test::kFrame);
+  game->GoToMenu();
+  engine.Frame(dv::test::kFrame);
+  EXPECT_TRUE(steam->activeSelf());
+  EXPECT_TRUE(log.Contains(dv::LogType::Error, "MainMenu"));
+  pools->ClearAllPool();  // what a load that goes ahead does
+  EXPECT_FALSE(steam->activeSelf());
 }
 
 }  // namespace
