@@ -98,8 +98,10 @@ bool FillMaps(Ordered& object, std::ostream& out, std::vector<std::string>& unna
       if (!list.is_array()) list = Ordered::array();
       for (int64_t id : ids)
         if (std::find(list.begin(), list.end(), Ordered(id)) == list.end()) list.push_back(id);
+      // A new key in an ordered object can move its members: `list` is not used past here.
+      size_t count = list.size();
       c["loadListStick"] = true;
-      out << object.value("name", "?") << ": " << list.size() << " key pins\n";
+      out << object.value("name", "?") << ": " << count << " key pins\n";
       changed = true;
     }
   if (object.contains("children") && object["children"].is_array())
