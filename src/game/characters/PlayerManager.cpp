@@ -1,0 +1,243 @@
+#include "game/characters/PlayerManager.h"
+
+#include "game/levelplay/GameManager.h"
+#include "persistence/DataController.h"
+#include "persistence/DataParam.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+
+namespace {
+const std::string kNone;
+
+dv::Vector2 PositionOf(const dv::Ref<dv::Transform>& t) { return t ? t->position().xy() : dv::Vector2{}; }
+}  // namespace
+
+void PlayerManager::OnCreate() {
+  Instance = this;
+  DataController* data = DataController::instance.Get();
+  dv::SkeletonAnimation* sa = saPlayer.Get();
+  if (!data || !sa) return;
+  if (!sa->valid()) sa->Initialize(false);  // the skeleton may be created after the hero
+  if (!sa->valid()) return;
+  const auto& infos = data->heroData.infos;
+  int hero = DataParam::currentHero;
+  // Corrupt save data can name a hero outside the catalogue: the authored skin stays.
+  if (hero < 0 || hero >= static_cast<int>(infos.size())) {
+    dv::Log::Warning("PlayerManager: selected hero " + std::to_string(hero) + " is not in the catalogue");
+    return;
+  }
+  const dv::Skin* chosen = sa->skeleton().data().FindSkin(infos[hero].nameSkin);
+  if (!chosen) {
+    dv::Log::Warning("PlayerManager: the skeleton has no skin " + infos[hero].nameSkin);
+    return;
+  }
+  dv::Skin skin("new-skin");
+  skin.AddSkin(*chosen);
+  sa->skeleton().SetSkin(std::move(skin));
+  sa->skeleton().SetSlotsToSetupPose();
+  sa->ApplyState();
+}
+
+void PlayerManager::OnStart() {
+  if (GameManager* game = GameManager::Instance.Get()) game->gTargetFollow = &object();
+  OnIdleState();
+  // The completion and event callbacks belong with the hero's actions.
+}
+
+void PlayerManager::OnUpdate() {
+  if (!str_idle.empty() && CurrentAnimation() == str_idle) HeroBlink();
+}
+
+void PlayerManager::OnFixedStep() {
+  GameManager* game = GameManager::Instance.Get();
+  if (!game || !game->playerMove) return;
+  if (InWinAnimation()) return;
+  CheckStickBarrier();
+  CheckVatCan();
+  HitDownMapObject();
+  if (hitDown) {
+    isJump = false;
+    MapLevelManager* map = game->mapLevel.Get();
+    if (!beginMove && !isTakeSword && map && map->lstAllStick.empty()) PrepareRotate();
+  }
+  if (hitForward && !hitForward.CompareTag("Wall_Bottom") &&
+      ((hitForward.CompareTag("Tag_Stone") && hitForward.name() != "FallingStone") || hitForward.CompareTag("Chan")))
+    HeroJump();
+  if (!beginMove || game->gameState == GameManager::GAMESTATE::WIN) return;
+  if (isMoveLeft) MoveLeft();
+  else if (isMoveRight) MoveRight();
+}
+
+void PlayerManager::CheckStickBarrier() {
+  if (pState == P_STATE::DIE) return;
+  dv::Vector2 end = PositionOf(FacingLeft() ? leftCheckStick : rightCheckStick);
+  hit2D = dv::Physics::Linecast(PositionOf(body), end, lmColl);
+}
+
+void PlayerManager::HitDownMapObject() {
+  if (pState == P_STATE::DIE) return;
+  dv::Vector2 from = PositionOf(ground);
+  hitDown = dv::Physics::Linecast(from, {from.x, from.y - 0.15f}, lmMapObject);
+}
+
+void PlayerManager::CheckVatCan() {
+  if (pState == P_STATE::DIE || !beginMove) return;
+  dv::Vector2 end = PositionOf(FacingLeft() ? leftJump : rightJump);
+  hitForward = dv::Physics::Linecast(PositionOf(ground), end, lmMapObject);
+}
+
+void PlayerManager::PrepareRotate() {
+  GameManager* game = GameManager::Instance.Get();
+  if (game && game->playerMove) StartRoutine(delayMove());
+}
+
+dv::Routine PlayerManager::delayMove() {
+  co_await dv::Wait(0.25);
+  if (InWinAnimation() || isTakeSword || pState == P_STATE::DIE || pState == P_STATE::WIN || !hitDown) co_return;
+  beginMove = true;
+  isMoveLeft = FacingLeft();
+  isMoveRight = !isMoveLeft;
+}
+
+void PlayerManager::MoveLeft() { Walk(-1); }
+void PlayerManager::MoveRight() { Walk(1); }
+
+void PlayerManager::Walk(float direction) {
+  dv::RigidBody* rig = _rig2D.Get();
+  if (!rig) return;
+  float vy = rig->velocity().y;
+  if (hit2D && !isTakeSword) {
+    if (pState == P_STATE::DIE) return;
+    rig->SetVelocity({0, vy});
+    if (!InWinAnimation()) PlayAnim(str_idle, true);
+    return;
+  }
+  if (pState == P_STATE::DIE) {
+    rig->SetVelocity({0, vy});
+    return;
+  }
+  rig->SetVelocity({direction * moveSpeed, vy});
+  if (!InWinAnimation()) PlayAnim(isTakeSword ? str_MoveWithSword : str_Move, true);
+}
+
+void PlayerManager::HeroJump() {
+  if (pState == P_STATE::DIE || pState == P_STATE::WIN || isJump) return;
+  dv::SkeletonAnimation* sa = saPlayer.Get();
+  float forward = sa ? sa->transform().localScale().x : 1.0f;
+  if (dv::RigidBody* rig = _rig2D.Get()) rig->SetVelocity({forward, 4.0f});
+  isJump = true;
+}
+
+void PlayerManager::HeroBlink() {
+  timeBlink += dv::Time::deltaTime();
+  if (timeBlink < timeConst) return;
+  if (dv::SkeletonAnimation* sa = saPlayer.Get()) sa->state().SetAnimation(1, str_Blink, false);
+  timeBlink = 0;
+}
+
+void PlayerManager::OnIdleState() {
+  pState = P_STATE::PLAYING;
+  if (dv::RigidBody* rig = _rig2D.Get()) rig->SetVelocity({0, 0});
+  beginMove = false;
+  if (dv::SkeletonAnimation* sa = saPlayer.Get(); sa && sa->valid()) sa->state().SetAnimation(1, str_Blink, false);
+  PlayAnim(str_idle, true);
+}
+
+void PlayerManager::PlayAnim(const std::string& anim_, bool isLoop) {
+  dv::SkeletonAnimation* sa = saPlayer.Get();
+  if (!sa || !sa->valid()) return;
+  dv::TrackEntry* current = sa->state().GetCurrent(0);
+  if (current && current->animationName() == anim_) return;
+  sa->state().SetAnimation(0, anim_, isLoop);
+}
+
+void PlayerManager::OnChangeDir(const dv::SceneObject& zone) {
+  float s = zone.transform().localScale().x;
+  isMoveLeft = s <= 0;
+  isMoveRight = s > 0;
+  if (isTakeSword) beginMove = true;
+  if (dv::SkeletonAnimation* sa = saPlayer.Get()) {
+    dv::Vector3 scale = sa->transform().localScale();
+    scale.x = s > 0 ? 1.0f : -1.0f;
+    sa->transform().SetLocalScale(scale);
+  }
+}
+
+void PlayerManager::MoveToTarget() {
+  GameManager* game = GameManager::Instance.Get();
+  if (!game || game->gameState != GameManager::GAMESTATE::PLAYING) return;
+  if (dv::RigidBody* rig = _rig2D.Get()) rig->SetVelocity({FacingLeft() ? -moveSpeed : moveSpeed, 0});
+  const std::string& current = CurrentAnimation();
+  if (current != str_OpenWithSword && current != str_OpenWithoutSword)
+    PlayAnim(isTakeSword ? str_MoveWithSword : str_Move, true);
+}
+
+void PlayerManager::ChoosePlayer(int i) {
+  dv::SkeletonAnimation* sa = saPlayer.Get();
+  if (!sa || (i != 0 && i != 1)) return;
+  sa->skeletonDataAsset = i == 0 ? sdaP1 : sdaP2;
+  sa->Initialize(true);
+  PlayAnim(str_idle, true);
+}
+
+bool PlayerManager::FacingLeft() {
+  dv::SkeletonAnimation* sa = saPlayer.Get();
+  return sa && sa->transform().localScale().x < 0;
+}
+
+const std::string& PlayerManager::CurrentAnimation() {
+  dv::SkeletonAnimation* sa = saPlayer.Get();
+  if (!sa || !sa->valid()) return kNone;
+  dv::TrackEntry* current = sa->state().GetCurrent(0);
+  return current ? current->animationName() : kNone;
+}
+
+bool PlayerManager::InWinAnimation() {
+  const std::string& a = CurrentAnimation();
+  if (a.empty()) return false;
+  return a == str_Win || a == str_Win2 || a == str_OpenWithSword || a == str_OpenWithoutSword;
+}
+
+DV_COMPONENT(PlayerManager) {
+  type.Field("skull", &PlayerManager::skull);
+  type.Field("effectDie", &PlayerManager::effectDie);
+  type.Field("sdaP1", &PlayerManager::sdaP1);
+  type.Field("sdaP2", &PlayerManager::sdaP2);
+  type.Field("str_idle", &PlayerManager::str_idle);
+  type.Field("str_Win", &PlayerManager::str_Win);
+  type.Field("str_Win2", &PlayerManager::str_Win2);
+  type.Field("str_Lose", &PlayerManager::str_Lose);
+  type.Field("str_Move", &PlayerManager::str_Move);
+  type.Field("str_Att", &PlayerManager::str_Att);
+  type.Field("str_OpenWithoutSword", &PlayerManager::str_OpenWithoutSword);
+  type.Field("str_OpenWithSword", &PlayerManager::str_OpenWithSword);
+  type.Field("str_MoveWithSword", &PlayerManager::str_MoveWithSword);
+  type.Field("str_Blink", &PlayerManager::str_Blink);
+  type.Field("isTakeSword", &PlayerManager::isTakeSword);
+  type.Field("lmColl", &PlayerManager::lmColl);
+  type.Field("lmMapObject", &PlayerManager::lmMapObject);
+  type.Field("saPlayer", &PlayerManager::saPlayer);
+  type.Field("_rig2D", &PlayerManager::_rig2D);
+  type.Field("moveSpeed", &PlayerManager::moveSpeed);
+  type.Field("pState", &PlayerManager::pState);
+  type.Field("beginMove", &PlayerManager::beginMove);
+  type.Field("isMoveLeft", &PlayerManager::isMoveLeft);
+  type.Field("isMoveRight", &PlayerManager::isMoveRight);
+  type.Field("timeBlink", &PlayerManager::timeBlink);
+  type.Field("leftCheckStick", &PlayerManager::leftCheckStick);
+  type.Field("rightCheckStick", &PlayerManager::rightCheckStick);
+  type.Field("leftJump", &PlayerManager::leftJump);
+  type.Field("rightJump", &PlayerManager::rightJump);
+  type.Field("ground", &PlayerManager::ground);
+  type.Field("body", &PlayerManager::body);
+  type.Field("isJump", &PlayerManager::isJump);
+  type.Field("win", &PlayerManager::win);
+  type.Method("OnIdleState", &PlayerManager::OnIdleState);
+  type.Method("MoveToTarget", &PlayerManager::MoveToTarget);
+}
