@@ -143,24 +143,24 @@ void AnimationState::Update(float seconds) {
 namespace {
 
 // The timeline's value at time t: eased linearly between keys, or held on a stepped key.
-void Sample(const std::vector<Key>& keys, float t, float* out, int width) {
+void Sample(const std::vector<TimelineKey>& keys, float t, float* out, int width) {
   if (t <= keys.front().time) {
     std::copy(keys.front().value, keys.front().value + width, out);
     return;
   }
-  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const TimelineKey& k) { return v < k.time; });
   if (next == keys.end()) {
     std::copy(keys.back().value, keys.back().value + width, out);
     return;
   }
-  const Key& prev = *(next - 1);
+  const TimelineKey& prev = *(next - 1);
   float span = next->time - prev.time;
   float f = prev.stepped || span <= 0 ? 0 : (t - prev.time) / span;
   for (int i = 0; i < width; ++i) out[i] = prev.value[i] + (next->value[i] - prev.value[i]) * f;
 }
 
-const Key& Held(const std::vector<Key>& keys, float t) {
-  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+const TimelineKey& Held(const std::vector<TimelineKey>& keys, float t) {
+  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const TimelineKey& k) { return v < k.time; });
   return next == keys.begin() ? keys.front() : *(next - 1);
 }
 

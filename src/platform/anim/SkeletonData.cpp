@@ -75,14 +75,14 @@ struct Reader {
 
   // Keys must come in time order: a designer's typo shows as an error, not a jump.
   // width: 1 a number, 2 an x/y pair (missing parts read as `missing`), 0 a name.
-  std::vector<Key> Keys(const Json& list, const std::string& where, int width, bool isColor, float missing = 0) const {
+  std::vector<TimelineKey> Keys(const Json& list, const std::string& where, int width, bool isColor, float missing = 0) const {
     if (!list.is_array() || list.empty()) Fail(where, "expected a list of keys");
-    std::vector<Key> keys;
+    std::vector<TimelineKey> keys;
     for (size_t i = 0; i < list.size(); ++i) {
       const Json& k = list[i];
       std::string at = where + "[" + std::to_string(i) + "]";
       if (!k.is_object()) Fail(at, "expected a key object");
-      Key key;
+      TimelineKey key;
       key.time = Number(k, "time", 0, at);
       if (key.time < 0) Fail(at, "time must not be negative");
       if (!keys.empty() && key.time < keys.back().time) Fail(at, "key times out of order");

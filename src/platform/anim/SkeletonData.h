@@ -52,7 +52,7 @@ struct SlotData {
 
 // One key of a timeline: a value (up to four numbers) at a time, eased linearly
 // to the next key or held until it (stepped).
-struct Key {
+struct TimelineKey {
   float time = 0;
   float value[4] = {0, 0, 0, 0};
   bool stepped = false;
@@ -72,7 +72,7 @@ struct Animation {
   struct Timeline {
     Property property;
     int target;  // bone for rotate/translate/scale, slot otherwise
-    std::vector<Key> keys;
+    std::vector<TimelineKey> keys;
   };
   std::string name;
   float duration = 0;

@@ -4,6 +4,7 @@
 
 #include "game/characters/PlayerManager.h"
 #include "game/puzzle/PuzzleLab.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/RigidBody.h"
 
 namespace {
@@ -22,7 +23,9 @@ std::string HeroLevel(const std::string& more = "", const std::string& heroField
         { "type": "RigidBody", "bodyType": "dynamic", "mass": 1, "constraints": "freezeRotation" },
         { "type": "BoxCollider", "size": [0.5, 1], "material": "physics/hero.json" },
         { "type": "PlayerManager", "_rig2D": 50, "moveSpeed": 1.5, "lmColl": [13], "lmMapObject": [9],
-          "body": 51, "ground": 52, "leftCheckStick": 53, "rightCheckStick": 54, "leftJump": 55, "rightJump": 56)" +
+          "body": 51, "ground": 52, "leftCheckStick": 53, "rightCheckStick": 54, "leftJump": 55, "rightJump": 56,
+          "saPlayer": 57, "str_idle": "idle", "str_Move": "walk", "str_MoveWithSword": "walk", "str_Blink": "blink",
+          "str_Win": "win", "str_Lose": "die", "str_Att": "attack")" +
          heroFields + R"( } ],
       "children": [
         { "id": 51, "name": "body", "position": [0, 0] },
@@ -30,7 +33,9 @@ std::string HeroLevel(const std::string& more = "", const std::string& heroField
         { "id": 53, "name": "leftCheckStick", "position": [-0.5, 0] },
         { "id": 54, "name": "rightCheckStick", "position": [0.5, 0] },
         { "id": 55, "name": "leftJump", "position": [-0.45, -0.45] },
-        { "id": 56, "name": "rightJump", "position": [0.45, -0.45] } ] } )" +
+        { "id": 56, "name": "rightJump", "position": [0.45, -0.45] },
+        { "id": 57, "name": "Skeleton", "position": [0, -0.5],
+          "components": [ { "type": "SkeletonAnimation", "skeletonDataAsset": "anim/hero.json" } ] } ] } )" +
          more;
 }
 
@@ -134,6 +139,45 @@ TEST(PlayerManagerTest, AChangeDirZoneTurnsHimAndStartsHimOnlyWhenArmed) {
     EXPECT_FALSE(lab.hero->isMoveRight);
     EXPECT_EQ(lab.hero->beginMove, armed);
   }
+}
+
+TEST(PlayerManagerTest, HeBlinksEveryTwoSecondsOfIdlingAndWalkingPausesTheTimer) {
+  HeroLab lab;
+  dv::AnimationState& state = lab.hero->saPlayer->state();
+  std::vector<int> blinks;  // frames at which a blink was set on track 1
+  dv::TrackEntry* first = state.GetCurrent(1);  // the blink of going idle
+  ASSERT_TRUE(first);
+  float last = first->trackTime();
+  auto watch = [&](int frames, int offset) {
+    for (int i = 0; i < frames; ++i) {
+      lab.Frames(1);
+      dv::TrackEntry* t = state.GetCurrent(1);
+      if (t && t->trackTime() < last) blinks.push_back(offset + i);
+      last = t ? t->trackTime() : 1e9f;
+    }
+  };
+  watch(300, 0);  // 5 s idle
+  ASSERT_EQ(blinks.size(), 2u);
+  EXPECT_NEAR(blinks[0], 120, 3);
+  EXPECT_NEAR(blinks[1], 240, 3);
+  float kept = lab.hero->timeBlink;
+  lab.LastPinGone();
+  lab.Seconds(1);
+  ASSERT_EQ(state.GetCurrent(0)->animationName(), "walk");
+  EXPECT_NEAR(lab.hero->timeBlink, kept, 0.3f);  // only the quarter second before he starts counts
+}
+
+TEST(PlayerManagerTest, PlayingTheCurrentAnimationDoesNotRestartIt) {
+  HeroLab lab;
+  lab.Seconds(0.5);
+  dv::TrackEntry* idle = lab.hero->saPlayer->state().GetCurrent(0);
+  ASSERT_TRUE(idle);
+  float time = idle->trackTime();
+  lab.hero->PlayAnim("idle", true);
+  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0), idle);
+  EXPECT_FLOAT_EQ(idle->trackTime(), time);
+  lab.hero->PlayAnim("walk", true);
+  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "walk");
 }
 
 }  // namespace
