@@ -10,7 +10,9 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "screens/SoundManager.h"
 
 namespace {
 const std::string kNone;
@@ -32,9 +34,16 @@ void PlayerManager::OnCreate() {
     dv::Log::Warning("PlayerManager: selected hero " + std::to_string(hero) + " is not in the catalogue");
     return;
   }
-  const dv::Skin* chosen = sa->skeleton().data().FindSkin(infos[hero].nameSkin);
+  ApplySkin(infos[hero].nameSkin);
+}
+
+// A fresh "new-skin" holding the named skin of the hero's skeleton, shown at once.
+void PlayerManager::ApplySkin(const std::string& name) {
+  dv::SkeletonAnimation* sa = saPlayer.Get();
+  if (!sa || !sa->valid()) return;
+  const dv::Skin* chosen = sa->skeleton().data().FindSkin(name);
   if (!chosen) {
-    dv::Log::Warning("PlayerManager: the skeleton has no skin " + infos[hero].nameSkin);
+    dv::Log::Warning("PlayerManager: the skeleton has no skin " + name);
     return;
   }
   dv::Skin skin("new-skin");
@@ -47,7 +56,20 @@ void PlayerManager::OnCreate() {
 void PlayerManager::OnStart() {
   if (GameManager* game = GameManager::Instance.Get()) game->gTargetFollow = &object();
   OnIdleState();
-  // The completion and event callbacks belong with the hero's actions.
+  if (dv::SkeletonAnimation* sa = saPlayer.Get(); sa && sa->valid()) {
+    dv::Ref<PlayerManager> self(this);
+    completeListener_ = sa->state().AddCompleteListener([self](dv::TrackEntry&) {
+      if (PlayerManager* hero = self.Get()) hero->OnAnimationComplete();
+    });
+    listenedTo_ = sa;
+    // The strike on an enemy comes with the enemies.
+  }
+}
+
+void PlayerManager::OnDestroy() {
+  if (Instance.Get() == this) Instance = nullptr;
+  if (dv::SkeletonAnimation* sa = saPlayer.Get(); sa && sa == listenedTo_ && completeListener_)
+    sa->state().RemoveListener(completeListener_);
 }
 
 void PlayerManager::OnUpdate() {
@@ -169,6 +191,108 @@ void PlayerManager::OnChangeDir(const dv::SceneObject& zone) {
   }
 }
 
+void PlayerManager::OnTakeSword(dv::Transform& _tr) {
+  isTakeSword = true;
+  _tr.object().SetActive(false);
+  GameManager* game = GameManager::Instance.Get();
+  if (game && game->isTest) {
+    ApplySkin("kiem");
+  } else if (DataController* data = DataController::instance.Get()) {
+    const auto& infos = data->heroData.infos;
+    int hero = DataParam::currentHero;
+    if (hero >= 0 && hero < static_cast<int>(infos.size())) ApplySkin(infos[hero].nameSkinSword);
+    else dv::Log::Warning("PlayerManager: selected hero " + std::to_string(hero) + " is not in the catalogue");
+  }
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acTakeSword);
+  isMoveLeft = isMoveRight = false;
+  OnIdleState();
+}
+
+void PlayerManager::OnPlayerDie(bool effect) {
+  GameManager* game = GameManager::Instance.Get();
+  if (game && game->gameState == GameManager::GAMESTATE::WIN) return;
+  pState = P_STATE::DIE;
+  if (game) game->gameState = GameManager::GAMESTATE::LOSE;
+  if (dv::RigidBody* rig = _rig2D.Get()) {
+    rig->SetVelocity({0, 0});
+    rig->SetRotation(0);
+    rig->SetFreezeRotation(true);
+  }
+  PlayAnim(str_idle, true);
+  for (auto* ref : {&effectDie, &skull})
+    if (dv::SceneObject* o = ref->Get()) o->SetActive(effect);
+  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acHeroDie);
+  if (dv::SkeletonAnimation* sa = saPlayer.Get(); sa && sa->valid()) sa->state().SetEmptyAnimation(1, 0.2f);
+  PlayAnim(str_Lose, false);
+  StartRoutine(IEWait());
+}
+
+dv::Routine PlayerManager::IEWait() {
+  co_await dv::Wait(0.1);
+  if (MapLevelManager* map = MapLevelManager::Instance.Get()) map->OnLose();
+}
+
+void PlayerManager::OnTriggerEnter(dv::Collider& other) {
+  dv::SceneObject& o = other.object();
+  if (o.CompareTag("ChangeDir")) {
+    OnChangeDir(o);
+  } else if (o.CompareTag("Trap_Other")) {
+    DeathCheck();
+  } else if (o.CompareTag("arrow")) {
+    o.SetActive(false);
+    DeathCheck();
+  }
+}
+
+void PlayerManager::DeathCheck() {
+  GameManager* game = GameManager::Instance.Get();
+  bool alive = pState == P_STATE::PLAYING || pState == P_STATE::RUNNING;
+  if (alive && !(game && game->gameState == GameManager::GAMESTATE::WIN)) OnPlayerDie(true);
+}
+
+void PlayerManager::OnWin(bool playcollect) {
+  if (dv::RigidBody* rig = _rig2D.Get()) {
+    rig->SetVelocity({0, rig->velocity().y});
+    rig->SetRotation(0);
+    rig->SetFreezeRotation(true);
+  }
+  beginMove = false;
+  if (!playcollect) {
+    StartRoutine(ISShowWin());
+    return;
+  }
+  if (win) return;
+  PlayAnim(isTakeSword ? str_OpenWithSword : str_OpenWithoutSword, false);
+  win = true;
+  isMoveLeft = isMoveRight = false;
+  StartRoutine(delayWin());
+}
+
+dv::Routine PlayerManager::delayWin() {
+  co_await dv::Wait(1.0);
+  if (pState == P_STATE::DIE) co_return;
+  if (GameManager* game = GameManager::Instance.Get()) game->gameState = GameManager::GAMESTATE::WIN;
+  pState = P_STATE::WIN;
+}
+
+void PlayerManager::OnAnimationComplete() {
+  const std::string& current = CurrentAnimation();
+  if (!current.empty() && (current == str_OpenWithSword || current == str_OpenWithoutSword)) StartRoutine(ISShowWin());
+}
+
+dv::Routine PlayerManager::ISShowWin() {
+  co_await dv::Wait(0.5);
+  bool dead = CurrentAnimation() == str_Lose && pState == P_STATE::DIE;
+  if (!dead) {
+    GameManager* game = GameManager::Instance.Get();
+    MapLevelManager* map = game ? game->mapLevel.Get() : nullptr;
+    if (map && map->questType == MapLevelManager::QUEST_TYPE::SAVE_HOSTAGE) PlayAnim(str_Win2, false);
+    else PlayAnim(str_Win, true);
+  }
+  co_await dv::Wait(0.5);
+  if (MapLevelManager* map = MapLevelManager::Instance.Get()) map->OnWin();
+}
+
 void PlayerManager::MoveToTarget() {
   GameManager* game = GameManager::Instance.Get();
   if (!game || game->gameState != GameManager::GAMESTATE::PLAYING) return;
@@ -240,4 +364,6 @@ DV_COMPONENT(PlayerManager) {
   type.Field("win", &PlayerManager::win);
   type.Method("OnIdleState", &PlayerManager::OnIdleState);
   type.Method("MoveToTarget", &PlayerManager::MoveToTarget);
+  type.Method("OnPlayerDie", &PlayerManager::OnPlayerDie);
+  type.Method("OnWin", &PlayerManager::OnWin);
 }

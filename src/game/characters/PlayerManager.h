@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsHit.h"
 
 namespace dv {
+class Collider;
 class RigidBody;
 class SkeletonAnimation;
 class SkeletonData;
@@ -61,12 +62,28 @@ class PlayerManager : public dv::Component {
   // A "ChangeDir" zone met by the hero's trigger: turn to the zone's side.
   void OnChangeDir(const dv::SceneObject& zone);
 
+  // Actions and outcomes.
+  void OnTakeSword(dv::Transform& _tr);
+  void OnPlayerDie(bool effect);
+  void OnWin(bool playcollect);
+
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnFixedStep() override;
+  void OnTriggerEnter(dv::Collider& other) override;
+  void OnDestroy() override;
 
  private:
+  dv::Routine IEWait();
+  dv::Routine delayWin();
+  dv::Routine ISShowWin();
+  void OnAnimationComplete();
+  void ApplySkin(const std::string& name);
+  void DeathCheck();
+  int completeListener_ = 0;
+  dv::SkeletonAnimation* listenedTo_ = nullptr;
+
   dv::Routine delayMove();
   void Walk(float direction);
   bool FacingLeft();

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "game/characters/HeadPlayer.h"
 #include "game/characters/PlayerManager.h"
 #include "game/puzzle/PuzzleLab.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/ImageWidget.h"
 
 namespace {
 
@@ -25,7 +28,8 @@ std::string HeroLevel(const std::string& more = "", const std::string& heroField
         { "type": "PlayerManager", "_rig2D": 50, "moveSpeed": 1.5, "lmColl": [13], "lmMapObject": [9],
           "body": 51, "ground": 52, "leftCheckStick": 53, "rightCheckStick": 54, "leftJump": 55, "rightJump": 56,
           "saPlayer": 57, "str_idle": "idle", "str_Move": "walk", "str_MoveWithSword": "walk", "str_Blink": "blink",
-          "str_Win": "win", "str_Lose": "die", "str_Att": "attack")" +
+          "str_Win": "win", "str_Win2": "win", "str_Lose": "die", "str_Att": "attack",
+          "str_OpenWithoutSword": "attack", "str_OpenWithSword": "attack")" +
          heroFields + R"( } ],
       "children": [
         { "id": 51, "name": "body", "position": [0, 0] },
@@ -46,6 +50,26 @@ struct HeroLab : PuzzleLab {
     hero = PlayerManager::Instance.Get();
   }
   void LastPinGone() { map->lstAllStick.clear(); }
+  // The outcome panel, to see when a report arrives: it opens 0.5 s after one.
+  dv::SceneObject* Panel() {
+    dv::SceneObject* panel = engine.CreateObject("PanelWin");
+    game->gPanelWin = panel->AddComponent<dv::ImageWidget>();
+    panel->SetActive(false);
+    return panel;
+  }
+  dv::Collider& Thing(const char* name, const char* tag) {
+    dv::SceneObject* o = engine.CreateObject(name);
+    o->SetTag(tag);
+    return *o->AddComponent<dv::BoxCollider>();
+  }
+  // Frames until the panel opens, or -1.
+  int FramesUntilOpen(dv::SceneObject* panel, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      Frames(1);
+      if (panel->activeSelf()) return i;
+    }
+    return -1;
+  }
   dv::Vector2 velocity() { return hero->_rig2D->velocity(); }
 };
 
@@ -178,6 +202,102 @@ TEST(PlayerManagerTest, PlayingTheCurrentAnimationDoesNotRestartIt) {
   EXPECT_FLOAT_EQ(idle->trackTime(), time);
   lab.hero->PlayAnim("walk", true);
   EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "walk");
+}
+
+TEST(PlayerManagerTest, AnArrowKillsAWalkingHeroAndTheLossIsReportedATenthLater) {
+  HeroLab lab;
+  dv::SceneObject* panel = lab.Panel();
+  lab.LastPinGone();
+  lab.Seconds(1);
+  dv::Collider& arrow = lab.Thing("Arrow", "arrow");
+  lab.hero->OnTriggerEnter(arrow);
+  EXPECT_FALSE(arrow.object().activeSelf());
+  EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::DIE);
+  EXPECT_EQ(lab.game->gameState, GameManager::GAMESTATE::LOSE);
+  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "die");
+  EXPECT_NEAR(lab.FramesUntilOpen(panel, 120), 36, 1);  // 0.1 s to the report, 0.5 s to the panel
+  lab.Seconds(1);
+  EXPECT_NEAR(lab.velocity().x, 0, 1e-4);
+}
+
+TEST(PlayerManagerTest, HazardsAfterTheOutcomeChangeNothing) {
+  {  // an arrow once the level is won: it goes, he stays
+    HeroLab lab;
+    lab.game->gameState = GameManager::GAMESTATE::WIN;
+    dv::Collider& arrow = lab.Thing("Arrow", "arrow");
+    lab.hero->OnTriggerEnter(arrow);
+    EXPECT_FALSE(arrow.object().activeSelf());
+    EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::PLAYING);
+  }
+  {  // lava on the head of a hero a trap has killed
+    HeroLab lab;
+    lab.hero->OnTriggerEnter(lab.Thing("Spikes", "Trap_Other"));
+    ASSERT_EQ(lab.hero->pState, PlayerManager::P_STATE::DIE);
+    lab.engine.CreateObject("Head")->AddComponent<HeadPlayer>()->pPlayer = lab.hero;
+    int before = lab.Played("acHeroDie");
+    HeadPlayer* head = lab.engine.FindObject("Head")->GetComponent<HeadPlayer>();
+    head->OnTriggerEnter(lab.Thing("Lava", "Trap_Lava"));
+    EXPECT_EQ(lab.Played("acHeroDie"), before);
+  }
+}
+
+TEST(PlayerManagerTest, AStoneOnTheHeadKills) {
+  HeroLab lab;
+  HeadPlayer* head = lab.engine.CreateObject("Head")->AddComponent<HeadPlayer>();
+  head->pPlayer = lab.hero;
+  head->OnTriggerEnter(lab.Thing("Stone", "Tag_Stone"));
+  EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::DIE);
+}
+
+TEST(PlayerManagerTest, APlainWinCelebratesAtHalfASecondAndReportsAtOne) {
+  HeroLab lab;
+  dv::SceneObject* panel = lab.Panel();
+  lab.hero->OnWin(false);
+  lab.Seconds(0.45);
+  EXPECT_NE(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "win");
+  lab.Seconds(0.1);
+  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "win");
+  EXPECT_NEAR(lab.FramesUntilOpen(panel, 120), 57, 2);  // report at 1.0 s, panel 0.5 s later
+  EXPECT_EQ(lab.game->gameState, GameManager::GAMESTATE::PLAYING);
+  EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::PLAYING);
+}
+
+TEST(PlayerManagerTest, AnOpeningWinSetsTheStateAtOneSecondAndCelebratesAfterTheOpening) {
+  HeroLab lab;
+  dv::SceneObject* panel = lab.Panel();
+  lab.LastPinGone();
+  lab.Seconds(1);
+  lab.hero->OnWin(true);
+  EXPECT_FALSE(lab.hero->beginMove);
+  EXPECT_TRUE(lab.hero->win);
+  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "attack");
+  lab.hero->OnWin(true);  // a repeat: nothing more
+  lab.Seconds(0.95);
+  EXPECT_EQ(lab.game->gameState, GameManager::GAMESTATE::PLAYING);
+  lab.Seconds(0.1);
+  EXPECT_EQ(lab.game->gameState, GameManager::GAMESTATE::WIN);
+  EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::WIN);
+  EXPECT_NE(lab.FramesUntilOpen(panel, 600), -1);
+  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "win");
+  // Once won, death calls are ignored.
+  lab.hero->OnPlayerDie(true);
+  EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::WIN);
+}
+
+TEST(PlayerManagerTest, TakingTheSwordInTestModeWearsTheKiemSkinAndStopsHim) {
+  HeroLab lab;
+  lab.LastPinGone();
+  lab.Seconds(1);
+  dv::SceneObject* sword = lab.engine.CreateObject("Sword");
+  lab.hero->OnTakeSword(sword->transform());
+  EXPECT_TRUE(lab.hero->isTakeSword);
+  EXPECT_FALSE(sword->activeSelf());
+  EXPECT_FALSE(lab.hero->beginMove);
+  EXPECT_FALSE(lab.hero->isMoveRight);
+  ASSERT_TRUE(lab.hero->saPlayer->skeleton().skin());
+  EXPECT_EQ(lab.hero->saPlayer->skeleton().skin()->name(), "new-skin");
+  lab.Seconds(1);
+  EXPECT_FALSE(lab.hero->beginMove);  // the delayed start no longer applies
 }
 
 }  // namespace
