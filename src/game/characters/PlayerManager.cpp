@@ -245,9 +245,14 @@ void PlayerManager::OnTriggerEnter(dv::Collider& other) {
 }
 
 void PlayerManager::DeathCheck() {
+  if (Instance.Get() == this && CanDie()) OnPlayerDie(true);
+}
+
+bool PlayerManager::CanDie() {
+  PlayerManager* hero = Instance.Get();
+  if (!hero || (hero->pState != P_STATE::PLAYING && hero->pState != P_STATE::RUNNING)) return false;
   GameManager* game = GameManager::Instance.Get();
-  bool alive = pState == P_STATE::PLAYING || pState == P_STATE::RUNNING;
-  if (alive && !(game && game->gameState == GameManager::GAMESTATE::WIN)) OnPlayerDie(true);
+  return !(game && game->gameState == GameManager::GAMESTATE::WIN);
 }
 
 void PlayerManager::OnWin(bool playcollect) {

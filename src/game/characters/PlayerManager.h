@@ -66,6 +66,8 @@ class PlayerManager : public dv::Component {
   void OnTakeSword(dv::Transform& _tr);
   void OnPlayerDie(bool effect);
   void OnWin(bool playcollect);
+  // The hero of this level is alive and the level is not won: hazards may kill him.
+  static bool CanDie();
 
   void OnCreate() override;
   void OnStart() override;

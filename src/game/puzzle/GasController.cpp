@@ -1,6 +1,9 @@
 #include "game/puzzle/GasController.h"
 
+#include "game/characters/PlayerManager.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/engine/Reflection.h"
 #include "platform/physics/RigidBody.h"
 
@@ -10,6 +13,10 @@ void GasController::OnUpdate(float deltaTime) {
   if (dv::RigidBody* body = rid.Get()) body->SetVelocity(transform().up() * speedMove);
   transform().SetRotation(static_cast<float>(dv::Random::Range(-360, 360)));
   timeFly = 1.0f;
+}
+
+void GasController::OnTriggerEnter(dv::Collider& other) {
+  if (other.object().tag() == "BodyPlayer" && PlayerManager::CanDie()) PlayerManager::Instance->OnPlayerDie(true);
 }
 
 DV_COMPONENT(GasController) { type.Base<Unit>(); }

@@ -5,4 +5,5 @@
 class GasController : public Unit {
  public:
   void OnUpdate(float deltaTime) override;
+  void OnTriggerEnter(dv::Collider& other) override;
 };

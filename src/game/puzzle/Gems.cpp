@@ -1,5 +1,6 @@
 #include "game/puzzle/Gems.h"
 
+#include "game/characters/PlayerManager.h"
 #include "game/levelplay/GameManager.h"
 #include "game/puzzle/ObjectPooler.h"
 #include "game/puzzle/ObjectPoolerManager.h"
@@ -25,8 +26,9 @@ dv::Routine Gems::PlayCoinSound() {
 void Gems::OnTriggerEnter(dv::Collider& other) {
   dv::SceneObject& o = other.object();
   if (o.tag() == "Trap_Lava") {
-    if (GameManager* game = GameManager::Instance.Get()) --game->totalGems;
-    // The hero's death on an empty budget comes with the hero.
+    GameManager* game = GameManager::Instance.Get();
+    if (game) --game->totalGems;
+    if (game && game->totalGems <= 0 && PlayerManager::CanDie()) PlayerManager::Instance->OnPlayerDie(false);
     object().SetLayer(0);
     object().SetActive(false);
     if (dv::Random::Percent() <= 10) {
@@ -39,7 +41,8 @@ void Gems::OnTriggerEnter(dv::Collider& other) {
       }
     }
   }
-  // A gem reaching the hero wins; that comes with the hero.
+  if (o.tag() == "BodyPlayer")
+    if (PlayerManager* hero = PlayerManager::Instance.Get()) hero->OnWin(true);
 }
 
 DV_COMPONENT(Gems) {

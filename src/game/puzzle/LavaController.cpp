@@ -1,5 +1,6 @@
 #include "game/puzzle/LavaController.h"
 
+#include "game/characters/PlayerManager.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -7,7 +8,8 @@
 void LavaController::OnTriggerEnter(dv::Collider& other) {
   dv::SceneObject& o = other.object();
   if (o.tag() == "Tag_Stone" && o.name() != "FallingStone") ChangeStone();
-  // Killing the hero comes with the hero; a petrified unit never kills.
+  // A petrified unit never kills.
+  if (!activeChangeStone && o.tag() == "BodyPlayer" && PlayerManager::CanDie()) PlayerManager::Instance->OnPlayerDie(true);
 }
 
 DV_COMPONENT(LavaController) { type.Base<Unit>(); }

@@ -6,4 +6,5 @@ class Saw : public dv::Component {
  public:
   float RotationSpeed = 0;
   void OnUpdate() override;
+  void OnTriggerEnter(dv::Collider& other) override;
 };

@@ -4,6 +4,10 @@
 
 #include "game/characters/HeadPlayer.h"
 #include "game/characters/PlayerManager.h"
+#include "game/puzzle/GasController.h"
+#include "game/puzzle/Gems.h"
+#include "game/puzzle/LavaController.h"
+#include "game/puzzle/Saw.h"
 #include "game/puzzle/PuzzleLab.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/BoxCollider.h"
@@ -298,6 +302,54 @@ TEST(PlayerManagerTest, TakingTheSwordInTestModeWearsTheKiemSkinAndStopsHim) {
   EXPECT_EQ(lab.hero->saPlayer->skeleton().skin()->name(), "new-skin");
   lab.Seconds(1);
   EXPECT_FALSE(lab.hero->beginMove);  // the delayed start no longer applies
+}
+
+TEST(PlayerManagerTest, MatterKillsOrWinsByTheHazardRules) {
+  enum class Thing { Lava, PetrifiedLava, Gas, Saw, Gem };
+  struct Case {
+    Thing thing;
+    bool levelWon;
+    PlayerManager::P_STATE expected;
+    bool opening;
+  };
+  using S = PlayerManager::P_STATE;
+  for (const Case& c : {Case{Thing::Lava, false, S::DIE, false}, Case{Thing::PetrifiedLava, false, S::PLAYING, false},
+                        Case{Thing::Gas, false, S::DIE, false}, Case{Thing::Gas, true, S::PLAYING, false},
+                        Case{Thing::Saw, false, S::DIE, false}, Case{Thing::Saw, true, S::PLAYING, false},
+                        Case{Thing::Gem, false, S::PLAYING, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.thing) * 10 + c.levelWon);
+    HeroLab lab;
+    if (c.levelWon) lab.game->gameState = GameManager::GAMESTATE::WIN;
+    dv::Collider& heroBody = *lab.hero->object().GetComponent<dv::BoxCollider>();
+    dv::SceneObject* o = lab.engine.CreateObject("Matter");
+    switch (c.thing) {
+      case Thing::Lava: o->AddComponent<LavaController>()->OnTriggerEnter(heroBody); break;
+      case Thing::PetrifiedLava: {
+        auto* lava = o->AddComponent<LavaController>();
+        lava->activeChangeStone = true;
+        lava->OnTriggerEnter(heroBody);
+        break;
+      }
+      case Thing::Gas: o->AddComponent<GasController>()->OnTriggerEnter(heroBody); break;
+      case Thing::Saw: o->AddComponent<Saw>()->OnTriggerEnter(heroBody); break;
+      case Thing::Gem: o->AddComponent<Gems>()->OnTriggerEnter(heroBody); break;
+    }
+    EXPECT_EQ(lab.hero->pState, c.expected);
+    EXPECT_EQ(lab.hero->win, c.opening);
+  }
+}
+
+TEST(PlayerManagerTest, BurningTheLastGemOfTheBudgetKillsWithoutEffect) {
+  HeroLab lab;
+  dv::SceneObject* effect = lab.engine.CreateObject("EffectDie");
+  lab.hero->effectDie = effect;
+  lab.game->totalGems = 2;
+  dv::Collider& lava = lab.Thing("Lava", "Trap_Lava");
+  lab.engine.CreateObject("Gem1")->AddComponent<Gems>()->OnTriggerEnter(lava);
+  EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::PLAYING);
+  lab.engine.CreateObject("Gem2")->AddComponent<Gems>()->OnTriggerEnter(lava);
+  EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::DIE);
+  EXPECT_FALSE(effect->activeSelf());
 }
 
 }  // namespace
