@@ -263,5 +263,20 @@ TEST(SimCommandTest, UntilOutcomeStopsAtTheLossPanel) {
   EXPECT_FALSE(report["prefs"].contains("totalcoin") && report["prefs"]["totalcoin"] != 0);
 }
 
+TEST(SimCommandTest, TheHeroWalksToTheGemOnceThePinsAreGoneAndWins) {
+  std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Hero_Gem.json";
+  std::string script = TempFile("pull_for_hero.json", R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 1.6, "pull": "Pin_B" } ])");
+  Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "12", "--until", "outcome", "--script", script,
+                        "--query", "PlayerManager.pState"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["outcome"], "win");
+  EXPECT_EQ(report["queries"]["PlayerManager.pState"], "WIN");
+  std::vector<std::string> states;
+  for (const auto& e : report["events"])
+    if (e["type"] == "state") states.push_back(e["state"]);
+  EXPECT_EQ(states, (std::vector<std::string>{"BEGIN", "PLAYING", "WIN"}));
+}
+
 }  // namespace
 }  // namespace dv
