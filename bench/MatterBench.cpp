@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TemplateLibrary.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "SideBySide.h"
 
 // The heaviest matter scene of a level: 500 water and lava units (shipped templates,
 // their trigger contacts included) settling in two chambers, through the engine, and
@@ -94,25 +94,13 @@ struct RawMatter {
 
 // Both side by side, the same stretch of steps in turns; `ratio` is engine over raw.
 void BM_MatterEngineOverRaw(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   EngineMatter engine;
   RawMatter raw;
-  double engineSeconds = 0, rawSeconds = 0;
-  long steps = 0;
-  for (auto _ : state) {
-    constexpr int kStretch = 25;
-    auto t0 = Clock::now();
-    for (int i = 0; i < kStretch; ++i) engine.Step();
-    auto t1 = Clock::now();
-    for (int i = 0; i < kStretch; ++i) raw.Step();
-    auto t2 = Clock::now();
-    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-    steps += kStretch;
-  }
-  state.counters["engine_ms_per_step"] = engineSeconds / double(steps) * 1e3;
-  state.counters["raw_ms_per_step"] = rawSeconds / double(steps) * 1e3;
-  state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+  SideBySide run;
+  run.Run(state, engine, raw, 25);
+  state.counters["engine_ms_per_step"] = run.EnginePerStep() * 1e3;
+  state.counters["raw_ms_per_step"] = run.RawPerStep() * 1e3;
+  state.counters["ratio"] = run.Ratio();
   state.counters["bodies"] = PhysicsWorld::Of(engine.engine).bodyCount();
 }
 BENCHMARK(BM_MatterEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "SideBySide.h"
 
 // 500 small dynamic circles in a box, three kinematic bars sweeping through them with a
 // trigger at each bar's end, and two static trigger zones: once through the engine
@@ -180,25 +180,13 @@ BENCHMARK(BM_PhysicsRawBox2DStep)->Unit(benchmark::kMicrosecond);
 // Both worlds side by side, the same stretch of steps taken in turns so that both see
 // the same machine load; `ratio` is engine time over raw time.
 void BM_PhysicsEngineOverRaw(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   EngineWorld engine;
   RawWorld raw;
-  double engineSeconds = 0, rawSeconds = 0;
-  long steps = 0;
-  for (auto _ : state) {
-    constexpr int kStretch = 50;
-    auto t0 = Clock::now();
-    for (int i = 0; i < kStretch; ++i) engine.Step();
-    auto t1 = Clock::now();
-    for (int i = 0; i < kStretch; ++i) raw.Step();
-    auto t2 = Clock::now();
-    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-    steps += kStretch;
-  }
-  state.counters["engine_us_per_step"] = engineSeconds / double(steps) * 1e6;
-  state.counters["raw_us_per_step"] = rawSeconds / double(steps) * 1e6;
-  state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+  SideBySide run;
+  run.Run(state, engine, raw, 50);
+  state.counters["engine_us_per_step"] = run.EnginePerStep() * 1e6;
+  state.counters["raw_us_per_step"] = run.RawPerStep() * 1e6;
+  state.counters["ratio"] = run.Ratio();
 }
 BENCHMARK(BM_PhysicsEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

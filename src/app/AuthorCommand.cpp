@@ -58,6 +58,27 @@ namespace {
 
 using Ordered = nlohmann::ordered_json;
 
+// A level file as its ordered JSON; false, with the reason, when it is not one.
+bool ReadLevel(const std::string& file, Ordered& doc, std::ostream& err) {
+  std::ifstream in(file, std::ios::binary);
+  doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    err << file << ": not a level file\n";
+    return false;
+  }
+  return true;
+}
+
+bool WriteLevel(const std::string& file, const Ordered& doc, std::ostream& err) {
+  std::ofstream write(file, std::ios::binary | std::ios::trunc);
+  write << doc.dump(1) << "\n";
+  if (!write) {
+    err << file << ": cannot be written\n";
+    return false;
+  }
+  return true;
+}
+
 bool HasComponent(const Ordered& object, const char* type, const Ordered** component) {
   if (!object.contains("components") || !object["components"].is_array()) return false;
   for (const auto& c : object["components"])
@@ -114,10 +135,8 @@ bool FillMaps(Ordered& object, std::ostream& out, std::vector<std::string>& unna
 int AuthorCommand::FillKeys(std::ostream& out, std::ostream& err) {
   int failures = 0;
   for (const std::string& file : options_.files) {
-    std::ifstream in(file, std::ios::binary);
-    Ordered doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-      err << file << ": not a level file\n";
+    Ordered doc;
+    if (!ReadLevel(file, doc, err)) {
       ++failures;
       continue;
     }
@@ -126,12 +145,7 @@ int AuthorCommand::FillKeys(std::ostream& out, std::ostream& err) {
     for (auto& object : doc["objects"]) changed |= FillMaps(object, out, unnamed);
     for (const std::string& name : unnamed) err << file << ": key pin " << name << " has no id and cannot be listed\n";
     if (!changed) continue;
-    std::ofstream write(file, std::ios::binary | std::ios::trunc);
-    write << doc.dump(1) << "\n";
-    if (!write) {
-      err << file << ": cannot be written\n";
-      ++failures;
-    }
+    if (!WriteLevel(file, doc, err)) ++failures;
   }
   return failures ? 2 : 0;
 }
@@ -162,22 +176,15 @@ int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
   Engine engine({assetsRoot_, 1});
   int failures = 0;
   for (const std::string& file : options_.files) {
-    std::ifstream in(file, std::ios::binary);
-    Ordered doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-      err << file << ": not a level file\n";
+    Ordered doc;
+    if (!ReadLevel(file, doc, err)) {
       ++failures;
       continue;
     }
     bool changed = false;
     if (!SpawnerFiller(engine, out, err).Fill(doc, changed)) ++failures;
     if (!changed) continue;
-    std::ofstream write(file, std::ios::binary | std::ios::trunc);
-    write << doc.dump(1) << "\n";
-    if (!write) {
-      err << file << ": cannot be written\n";
-      ++failures;
-    }
+    if (!WriteLevel(file, doc, err)) ++failures;
   }
   return failures ? 2 : 0;
 }
@@ -189,12 +196,8 @@ int AuthorCommand::SavePinPosition(std::ostream& out, std::ostream& err) {
   }
   const std::string& file = options_.files[0];
   const std::string& pinName = options_.files[1];
-  std::ifstream in(file, std::ios::binary);
-  Ordered doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-    err << file << ": not a level file\n";
-    return 2;
-  }
+  Ordered doc;
+  if (!ReadLevel(file, doc, err)) return 2;
   Ordered* pin = nullptr;
   for (auto& object : doc["objects"])
     if (!pin) pin = FindNamed(object, pinName);
@@ -221,12 +224,7 @@ int AuthorCommand::SavePinPosition(std::ostream& out, std::ostream& err) {
   // The pin is placed back at its start, z at 0, as the designer will see it played.
   const Ordered& start = entry["vStartPos"];
   (*pin)["position"] = Ordered::array({start[0], start[1], 0});
-  std::ofstream write(file, std::ios::binary | std::ios::trunc);
-  write << doc.dump(1) << "\n";
-  if (!write) {
-    err << file << ": cannot be written\n";
-    return 2;
-  }
+  if (!WriteLevel(file, doc, err)) return 2;
   out << pinName << ": start " << entry["vStartPos"].dump() << (entry.contains("vEndPos") ? ", end " + entry["vEndPos"].dump() : "")
       << "\n";
   return 0;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/LoadError.h"
+
 #include "app/CommandLine.h"
 
 namespace dv {
@@ -82,9 +84,7 @@ SimScript SimScript::Parse(const std::string& text, const std::string& file) {
   try {
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    size_t at = what.find("parse error");
-    throw UsageError("script " + file + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
+    throw UsageError("script " + file + ": " + MalformedJson(e));
   }
   if (!doc.is_array()) throw UsageError("script " + file + ": expected a list of steps");
   SimScript script;

@@ -213,11 +213,7 @@ void PlayerManager::OnPlayerDie(bool effect) {
   if (game && game->gameState == GameManager::GAMESTATE::WIN) return;
   pState = P_STATE::DIE;
   if (game) game->gameState = GameManager::GAMESTATE::LOSE;
-  if (dv::RigidBody* rig = _rig2D.Get()) {
-    rig->SetVelocity({0, 0});
-    rig->SetRotation(0);
-    rig->SetFreezeRotation(true);
-  }
+  StandStill(0);
   PlayAnim(str_idle, true);
   for (auto* ref : {&effectDie, &skull})
     if (dv::SceneObject* o = ref->Get()) o->SetActive(effect);
@@ -244,6 +240,15 @@ void PlayerManager::OnTriggerEnter(dv::Collider& other) {
   }
 }
 
+// No horizontal motion, the given vertical speed, upright and kept upright.
+void PlayerManager::StandStill(float verticalVelocity) {
+  if (dv::RigidBody* rig = _rig2D.Get()) {
+    rig->SetVelocity({0, verticalVelocity});
+    rig->SetRotation(0);
+    rig->SetFreezeRotation(true);
+  }
+}
+
 void PlayerManager::DeathCheck() {
   if (Instance.Get() == this && CanDie()) OnPlayerDie(true);
 }
@@ -256,11 +261,7 @@ bool PlayerManager::CanDie() {
 }
 
 void PlayerManager::OnWin(bool playcollect) {
-  if (dv::RigidBody* rig = _rig2D.Get()) {
-    rig->SetVelocity({0, rig->velocity().y});
-    rig->SetRotation(0);
-    rig->SetFreezeRotation(true);
-  }
+  StandStill(_rig2D ? _rig2D->velocity().y : 0);
   beginMove = false;
   if (!playcollect) {
     StartRoutine(ISShowWin());

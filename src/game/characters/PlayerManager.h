@@ -83,6 +83,7 @@ class PlayerManager : public dv::Component {
   void OnAnimationComplete();
   void ApplySkin(const std::string& name);
   void DeathCheck();
+  void StandStill(float verticalVelocity);
   int completeListener_ = 0;
   dv::SkeletonAnimation* listenedTo_ = nullptr;
 

@@ -11,4 +11,12 @@ class LoadError : public std::runtime_error {
   explicit LoadError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// "malformed JSON: parse error at line 3, column 5: ..." from a JSON parser's error,
+// whose text starts with a library prefix the reader has no use for.
+inline std::string MalformedJson(const std::exception& e) {
+  std::string what = e.what();
+  size_t at = what.find("parse error");
+  return "malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
+}
+
 }  // namespace dv

@@ -26,10 +26,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneFileReader::Read(const std::strin
   try {
     document_ = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "parse error".
-    size_t at = what.find("parse error");
-    Fail("", "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
+    Fail("", MalformedJson(e));
   }
   if (!document_.is_object() || !document_.contains("objects") || !document_["objects"].is_array())
     Fail("", "expected an object with an \"objects\" list");

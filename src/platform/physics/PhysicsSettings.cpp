@@ -58,9 +58,7 @@ std::shared_ptr<PhysicsSettings> PhysicsSettings::FromText(const std::string& te
   try {
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    size_t at = what.find("parse error");
-    Bad(path, "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
+    Bad(path, MalformedJson(e));
   }
   if (!doc.is_object()) Bad(path, "expected an object");
   auto s = std::make_shared<PhysicsSettings>();

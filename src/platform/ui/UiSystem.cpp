@@ -26,6 +26,15 @@ RectLayout* LayoutOf(SceneObject& object) {
     if (auto* l = dynamic_cast<RectLayout*>(c.get())) return l;
   return nullptr;
 }
+
+// A node with a layout draws and hits in the layout's frame; a canvas keeps the frame it is given.
+void OwnFrame(SceneObject& object, const UiRect*& rect, const Affine2*& world) {
+  if (RectLayout* layout = LayoutOf(object); layout && !object.GetComponent<Canvas>()) {
+    rect = &layout->rect();
+    world = &layout->world();
+  }
+}
+
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
@@ -107,10 +116,7 @@ void UiSystem::DrawNode(SceneObject& object, const UiRect& parentRect, const Aff
   if (!object.activeInHierarchy()) return;
   const UiRect* rect = &parentRect;
   const Affine2* world = &parentWorld;
-  if (RectLayout* layout = LayoutOf(object); layout && !object.GetComponent<Canvas>()) {
-    rect = &layout->rect();
-    world = &layout->world();
-  }
+  OwnFrame(object, rect, world);
   bool clips = false;
   ForElements(object, [&](UiElement& e) {
     if (Widget* w = e.AsWidget()) engine_.Invoke(e, "Draw", [&] { w->Draw(painter_, *rect, *world); });
@@ -137,10 +143,7 @@ void UiSystem::HitNode(SceneObject& object, const UiRect& parentRect, const Affi
   if (!object.activeInHierarchy()) return;
   const UiRect* rect = &parentRect;
   const Affine2* world = &parentWorld;
-  if (RectLayout* layout = LayoutOf(object); layout && !object.GetComponent<Canvas>()) {
-    rect = &layout->rect();
-    world = &layout->world();
-  }
+  OwnFrame(object, rect, world);
   bool target = false, clips = false;
   ForElements(object, [&](UiElement& e) {
     Widget* w = e.AsWidget();
