@@ -278,5 +278,44 @@ TEST(SimCommandTest, TheHeroWalksToTheGemOnceThePinsAreGoneAndWins) {
   EXPECT_EQ(states, (std::vector<std::string>{"BEGIN", "PLAYING", "WIN"}));
 }
 
+// The time between the event of `type` with `key` = `value` and the outcome panel.
+double SecondsToPanel(const nlohmann::json& report, const std::string& key, const std::string& value) {
+  double at = -1, panel = -1;
+  for (const auto& e : report["events"]) {
+    if (e.contains(key) && e[key] == value && at < 0) at = e["t"];
+    if (e["type"] == "panel") panel = e["t"];
+  }
+  return at < 0 || panel < 0 ? -1 : panel - at;
+}
+
+TEST(SimCommandTest, HeroFixturesEndTheWayTheirMechanicsDecide) {
+  struct Case {
+    const char* fixture;
+    const char* script;
+    const char* outcome;
+    const char* state;      // the game state the outcome begins with
+    double stateToPanel;    // death: 0.1 s to the report; opening win: the 0.7 s opening from 1.0 s in; +0.5 s panel
+    bool armed;
+  };
+  for (const Case& c : {
+           Case{"Hero_Gem", R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 1.6, "pull": "Pin_B" } ])", "win", "WIN", 1.2, false},
+           Case{"Hero_Sword", R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 7.0, "pull": "Pin_Floor" } ])", "win", "WIN", 1.2,
+                true},
+           Case{"Hero_Spikes", R"([ { "t": 1.5, "pull": "Pin_A" } ])", "lose", "LOSE", 0.6, false},
+           Case{"Hero_Boulder", R"([ { "t": 1.5, "pull": "Pin_Rock" } ])", "lose", "LOSE", 0.6, false}}) {
+    SCOPED_TRACE(c.fixture);
+    std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/" + c.fixture + ".json";
+    Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "20", "--until", "outcome", "--script",
+                          TempFile(std::string(c.fixture) + ".script.json", c.script), "--query",
+                          "PlayerManager.isTakeSword"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["outcome"], c.outcome);
+    EXPECT_NEAR(SecondsToPanel(report, "state", c.state), c.stateToPanel, 0.03);
+    EXPECT_EQ(report["queries"]["PlayerManager.isTakeSword"], c.armed);
+    for (const auto& l : report["log"]) EXPECT_NE(l["type"], "error") << l["text"];
+  }
+}
+
 }  // namespace
 }  // namespace dv

@@ -4,6 +4,7 @@
 
 #include "game/characters/HeadPlayer.h"
 #include "game/characters/PlayerManager.h"
+#include "game/characters/Sword.h"
 #include "game/puzzle/GasController.h"
 #include "game/puzzle/Gems.h"
 #include "game/puzzle/LavaController.h"
@@ -31,9 +32,9 @@ std::string HeroLevel(const std::string& more = "", const std::string& heroField
         { "type": "BoxCollider", "size": [0.5, 1], "material": "physics/hero.json" },
         { "type": "PlayerManager", "_rig2D": 50, "moveSpeed": 1.5, "lmColl": [13], "lmMapObject": [9],
           "body": 51, "ground": 52, "leftCheckStick": 53, "rightCheckStick": 54, "leftJump": 55, "rightJump": 56,
-          "saPlayer": 57, "str_idle": "idle", "str_Move": "walk", "str_MoveWithSword": "walk", "str_Blink": "blink",
-          "str_Win": "win", "str_Win2": "win", "str_Lose": "die", "str_Att": "attack",
-          "str_OpenWithoutSword": "attack", "str_OpenWithSword": "attack")" +
+          "saPlayer": 57, "str_idle": "idle", "str_Move": "walk", "str_MoveWithSword": "walk_sword", "str_Blink": "blink",
+          "str_Win": "win", "str_Win2": "win2", "str_Lose": "die", "str_Att": "attack",
+          "str_OpenWithoutSword": "open", "str_OpenWithSword": "open_sword")" +
          heroFields + R"( } ],
       "children": [
         { "id": 51, "name": "body", "position": [0, 0] },
@@ -43,7 +44,10 @@ std::string HeroLevel(const std::string& more = "", const std::string& heroField
         { "id": 55, "name": "leftJump", "position": [-0.45, -0.45] },
         { "id": 56, "name": "rightJump", "position": [0.45, -0.45] },
         { "id": 57, "name": "Skeleton", "position": [0, -0.5],
-          "components": [ { "type": "SkeletonAnimation", "skeletonDataAsset": "anim/hero.json" } ] } ] } )" +
+          "components": [ { "type": "SkeletonAnimation", "skeletonDataAsset": "anim/hero.json" } ] },
+        { "id": 58, "name": "Head", "position": [0, 0.55],
+          "components": [ { "type": "BoxCollider", "size": [0.3, 0.16], "isTrigger": true },
+                          { "type": "HeadPlayer", "pPlayer": 50 } ] } ] } )" +
          more;
 }
 
@@ -94,6 +98,23 @@ TEST(PlayerManagerTest, HeStaysIdleWhileAKeyPinRemainsAndWalksAQuarterSecondAfte
   EXPECT_FALSE(lab.hero->isMoveLeft);
   lab.Seconds(0.2);
   EXPECT_NEAR(lab.velocity().x, 1.5, 1e-3);
+}
+
+TEST(PlayerManagerTest, HeDoesNotStartWhileAirborneButAQuarterSecondAfterLanding) {
+  HeroLab lab;
+  lab.hero->object().transform().SetPosition({-2, -2.2f, 0});  // 1.6 above the floor: 0.57 s of fall
+  lab.LastPinGone();
+  lab.Seconds(0.45);
+  EXPECT_FALSE(lab.hero->hitDown);
+  EXPECT_FALSE(lab.hero->beginMove);
+  int landed = -1, started = -1;
+  for (int i = 1; i <= 60 && started < 0; ++i) {
+    lab.Frames(1);
+    if (landed < 0 && lab.hero->hitDown) landed = i;
+    if (lab.hero->beginMove) started = i;
+  }
+  ASSERT_GT(landed, 0);
+  EXPECT_NEAR(started - landed, 15, 1);  // 0.25 s at 60 frames a second
 }
 
 TEST(PlayerManagerTest, WithoutKeyPinsHeNeverMoves) {
@@ -148,9 +169,11 @@ TEST(PlayerManagerTest, ABlockerStopsHimUnarmedAndNotArmed) {
     EXPECT_TRUE(lab.hero->beginMove);
     if (armed) {
       EXPECT_NEAR(lab.velocity().x, 1.5, 1e-3);
+      EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "walk_sword");
     } else {
       EXPECT_TRUE(lab.hero->hit2D);
       EXPECT_NEAR(lab.velocity().x, 0, 1e-4);
+      EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "idle");
     }
   }
 }
@@ -274,7 +297,7 @@ TEST(PlayerManagerTest, AnOpeningWinSetsTheStateAtOneSecondAndCelebratesAfterThe
   lab.hero->OnWin(true);
   EXPECT_FALSE(lab.hero->beginMove);
   EXPECT_TRUE(lab.hero->win);
-  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "attack");
+  EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0)->animationName(), "open");
   lab.hero->OnWin(true);  // a repeat: nothing more
   lab.Seconds(0.95);
   EXPECT_EQ(lab.game->gameState, GameManager::GAMESTATE::PLAYING);
@@ -350,6 +373,108 @@ TEST(PlayerManagerTest, BurningTheLastGemOfTheBudgetKillsWithoutEffect) {
   lab.engine.CreateObject("Gem2")->AddComponent<Gems>()->OnTriggerEnter(lava);
   EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::DIE);
   EXPECT_FALSE(effect->activeSelf());
+}
+
+TEST(PlayerManagerTest, BothOpeningWinsFollowTheTimelineAndARepeatOnlyStopsHimAgain) {
+  struct Case {
+    bool armed;
+    const char* opening;
+    MapLevelManager::QUEST_TYPE quest;
+    const char* celebration;
+  };
+  for (const Case& c : {Case{false, "open", MapLevelManager::QUEST_TYPE::SAVE_HOSTAGE, "win2"},
+                        Case{true, "open_sword", MapLevelManager::QUEST_TYPE::OPEN_CHEST, "win"}}) {
+    SCOPED_TRACE(c.opening);
+    HeroLab lab;
+    dv::SceneObject* panel = lab.Panel();
+    lab.map->questType = c.quest;
+    lab.hero->isTakeSword = c.armed;
+    lab.Seconds(1);
+    lab.hero->OnWin(true);
+    dv::TrackEntry* opening = lab.hero->saPlayer->state().GetCurrent(0);
+    ASSERT_EQ(opening->animationName(), c.opening);
+    lab.Frames(6);
+    lab.hero->_rig2D->SetVelocity({0.7f, 2.0f});
+    lab.hero->object().transform().SetRotation(30);
+    lab.hero->OnWin(true);  // as a hostage's or chest's completion callback repeats it
+    EXPECT_NEAR(lab.velocity().x, 0, 1e-5);
+    EXPECT_NEAR(lab.velocity().y, 2.0, 1e-5);
+    EXPECT_NEAR(lab.hero->object().transform().rotation(), 0, 1e-4);
+    EXPECT_EQ(lab.hero->saPlayer->state().GetCurrent(0), opening);  // not restarted
+    int won = -1, celebrates = -1, opens = -1;
+    for (int i = 7; i <= 200 && opens < 0; ++i) {
+      lab.Frames(1);
+      if (won < 0 && lab.game->gameState == GameManager::GAMESTATE::WIN) won = i;
+      if (celebrates < 0 && lab.hero->saPlayer->state().GetCurrent(0)->animationName() == c.celebration) celebrates = i;
+      if (panel->activeSelf()) opens = i;
+    }
+    EXPECT_NEAR(won, 60, 1);          // 1.0 s
+    EXPECT_NEAR(celebrates, 72, 2);   // the 0.7 s opening, then 0.5 s
+    EXPECT_NEAR(opens, 132, 2);       // report 1.0 s after the opening ends, panel 0.5 s later
+    EXPECT_EQ(lab.hero->pState, PlayerManager::P_STATE::WIN);
+  }
+}
+
+TEST(PlayerManagerTest, TheHeadDiesOfStonesSwordsAndLavaUnlessTheLevelIsDecided) {
+  using G = GameManager::GAMESTATE;
+  struct Case {
+    const char* name;
+    const char* tag;
+    G state;
+    bool dies;
+  };
+  for (const Case& c : {Case{"Rock", "Tag_Stone", G::PLAYING, true}, Case{"Sword", "Untagged", G::PLAYING, true},
+                        Case{"Lava", "Trap_Lava", G::PLAYING, true}, Case{"Water", "Tag_Water", G::PLAYING, false},
+                        Case{"Rock", "Tag_Stone", G::LOSE, false}, Case{"Sword", "Untagged", G::WIN, false}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.state)));
+    HeroLab lab;
+    lab.game->gameState = c.state;
+    int before = lab.Played("acHeroDie");
+    lab.engine.FindObject("Level/Hero/Head")->GetComponent<HeadPlayer>()->OnTriggerEnter(lab.Thing(c.name, c.tag));
+    EXPECT_EQ(lab.hero->pState == PlayerManager::P_STATE::DIE, c.dies);
+    EXPECT_EQ(lab.Played("acHeroDie") - before, c.dies ? 1 : 0);
+  }
+}
+
+TEST(PlayerManagerTest, ASwordLyingAheadIsTakenAndOneFallingOnTheHeadKills) {
+  struct Case {
+    const char* what;
+    dv::Vector2 at;  // the sword's origin; its blade rests 2.3 below it
+    bool taken;
+  };
+  for (const Case& c : {Case{"lying ahead", {-1.0f, -2.0f}, true}, Case{"falling on the head", {-2.0f, -0.4f}, false}}) {
+    SCOPED_TRACE(c.what);
+    HeroLab lab(std::string(R"(, { "id": 80, "template": "templates/props/sword.json", "name": "Sword", "position": [)") +
+                std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + "] }");
+    dv::SceneObject* swordObject = lab.engine.FindObject("Level/Sword");
+    Sword* sword = swordObject->GetComponent<Sword>();
+    if (c.taken) {
+      lab.Seconds(0.3);
+      EXPECT_TRUE(sword->hitDown);  // resting: it cannot kill
+      lab.LastPinGone();
+    } else {
+      lab.Frames(3);
+      EXPECT_FALSE(sword->hitDown);  // falling: it can
+    }
+    lab.Seconds(2);
+    EXPECT_EQ(lab.hero->isTakeSword, c.taken);
+    EXPECT_EQ(!swordObject->activeSelf(), c.taken);
+    EXPECT_EQ(lab.hero->pState == PlayerManager::P_STATE::DIE, !c.taken);
+    if (c.taken) {
+      EXPECT_EQ(sword->rig2d->bodyType(), dv::RigidBodyType::Kinematic);
+      EXPECT_FALSE(lab.hero->beginMove);
+      EXPECT_EQ(lab.hero->saPlayer->skeleton().skin()->name(), "new-skin");
+    }
+  }
+}
+
+TEST(PlayerManagerTest, ADeadHeroTakesNoSword) {
+  HeroLab lab;
+  lab.hero->OnPlayerDie(false);
+  dv::SceneObject* o = lab.engine.CreateObject("Sword");
+  o->AddComponent<Sword>()->OnTriggerEnter(*lab.hero->object().GetComponent<dv::BoxCollider>());
+  EXPECT_TRUE(o->activeSelf());
+  EXPECT_FALSE(lab.hero->isTakeSword);
 }
 
 }  // namespace

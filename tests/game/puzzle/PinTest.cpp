@@ -76,7 +76,9 @@ TEST(PinTest, FreePinsGlideWithTheirToleranceAndAClampedStep) {
     EXPECT_FALSE(pin->beginMove);
     EXPECT_TRUE(pin->moveBack);  // resting at its end
     EXPECT_LE(std::fabs(pin->transform().localPosition().y - 2), c.tolerance);
-    if (c.world) EXPECT_EQ(pin->_rig2D->velocity(), (Vector2{0, 0}));
+    if (c.world) {
+      EXPECT_EQ(pin->_rig2D->velocity(), (Vector2{0, 0}));
+    }
     pin->beginMove = true;  // touched again: back to the start
     lab.Seconds(6);
     EXPECT_FALSE(pin->beginMove);
