@@ -21,6 +21,10 @@ class SoundManager : public dv::Component {
   dv::Ref<dv::AudioSource> audioSouceBG;
 
   void PlaySound(const Clip& clip);
+  // Plays one of the clips when a sound manager exists; without one there is silence.
+  static void PlayIfAny(Clip SoundManager::*clip) {
+    if (SoundManager* sound = Instance.Get()) sound->PlaySound(sound->*clip);
+  }
   void PlayBackgroundMusic();
   void CheckSound();
   void CheckBGMusic();

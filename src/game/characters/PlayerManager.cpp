@@ -1,5 +1,6 @@
 #include "game/characters/PlayerManager.h"
 
+#include "game/characters/EnemyBase.h"
 #include "game/levelplay/GameManager.h"
 #include "persistence/DataController.h"
 #include "persistence/DataParam.h"
@@ -57,19 +58,14 @@ void PlayerManager::OnStart() {
   if (GameManager* game = GameManager::Instance.Get()) game->gTargetFollow = &object();
   OnIdleState();
   if (dv::SkeletonAnimation* sa = saPlayer.Get(); sa && sa->valid()) {
-    dv::Ref<PlayerManager> self(this);
-    completeListener_ = sa->state().AddCompleteListener([self](dv::TrackEntry&) {
-      if (PlayerManager* hero = self.Get()) hero->OnAnimationComplete();
-    });
-    listenedTo_ = sa;
-    // The strike on an enemy comes with the enemies.
+    listeners_.OnComplete(*sa, *this, &PlayerManager::OnAnimationComplete);
+    listeners_.OnEvent(*sa, *this, &PlayerManager::OnAnimationEvent);
   }
 }
 
 void PlayerManager::OnDestroy() {
   if (Instance.Get() == this) Instance = nullptr;
-  if (dv::SkeletonAnimation* sa = saPlayer.Get(); sa && sa == listenedTo_ && completeListener_)
-    sa->state().RemoveListener(completeListener_);
+  listeners_.RemoveAll();
 }
 
 void PlayerManager::OnUpdate() {
@@ -191,6 +187,26 @@ void PlayerManager::OnChangeDir(const dv::SceneObject& zone) {
   }
 }
 
+void PlayerManager::OnAttackEnemy(EnemyBase* _enBase) {
+  enBase = _enBase;
+  PlayAnim(str_Att, false);
+  if (MapLevelManager* map = MapLevelManager::Instance.Get()) map->trTarget = nullptr;
+  beginMove = isMoveLeft = isMoveRight = false;
+  if (dv::RigidBody* rig = _rig2D.Get()) rig->SetVelocity({0, 0});
+  StartRoutine(IEWaitToIdleAfterAttack());
+}
+
+dv::Routine PlayerManager::IEWaitToIdleAfterAttack() {
+  co_await dv::Wait(1.0);
+  OnIdleState();
+}
+
+// The blow lands at the attack animation's event key.
+void PlayerManager::OnAnimationEvent(dv::TrackEntry& entry, const dv::EventKey&) {
+  if (str_Att.empty() || entry.animationName() != str_Att) return;
+  if (EnemyBase* enemy = enBase.Get()) enemy->OnDie_();
+}
+
 void PlayerManager::OnTakeSword(dv::Transform& _tr) {
   isTakeSword = true;
   _tr.object().SetActive(false);
@@ -281,7 +297,7 @@ dv::Routine PlayerManager::delayWin() {
   pState = P_STATE::WIN;
 }
 
-void PlayerManager::OnAnimationComplete() {
+void PlayerManager::OnAnimationComplete(dv::TrackEntry&) {
   const std::string& current = CurrentAnimation();
   if (!current.empty() && (current == str_OpenWithSword || current == str_OpenWithoutSword)) StartRoutine(ISShowWin());
 }
@@ -323,9 +339,7 @@ bool PlayerManager::FacingLeft() {
 
 const std::string& PlayerManager::CurrentAnimation() {
   dv::SkeletonAnimation* sa = saPlayer.Get();
-  if (!sa || !sa->valid()) return kNone;
-  dv::TrackEntry* current = sa->state().GetCurrent(0);
-  return current ? current->animationName() : kNone;
+  return sa ? sa->CurrentAnimationName() : kNone;
 }
 
 bool PlayerManager::InWinAnimation() {
@@ -359,6 +373,7 @@ DV_COMPONENT(PlayerManager) {
   type.Field("beginMove", &PlayerManager::beginMove);
   type.Field("isMoveLeft", &PlayerManager::isMoveLeft);
   type.Field("isMoveRight", &PlayerManager::isMoveRight);
+  type.Field("enBase", &PlayerManager::enBase);
   type.Field("timeBlink", &PlayerManager::timeBlink);
   type.Field("leftCheckStick", &PlayerManager::leftCheckStick);
   type.Field("rightCheckStick", &PlayerManager::rightCheckStick);

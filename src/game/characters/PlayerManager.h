@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/anim/AnimationListeners.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldTypes.h"
@@ -16,6 +17,8 @@ class SkeletonAnimation;
 class SkeletonData;
 class Transform;
 }  // namespace dv
+
+class EnemyBase;
 
 // The hero: idle and blinking until the level's key pins are gone, then walking the
 // way he faces, probing ahead for blockers and stones and under his feet for ground.
@@ -40,6 +43,7 @@ class PlayerManager : public dv::Component {
   bool isMoveLeft = false;
   bool isMoveRight = false;
   dv::PhysicsHit hit2D, hitDown, hitForward;
+  dv::Ref<EnemyBase> enBase;
   static constexpr float timeConst = 2.0f;
   float timeBlink = 0;
   dv::Ref<dv::Transform> leftCheckStick, rightCheckStick, leftJump, rightJump, ground, body;
@@ -63,6 +67,7 @@ class PlayerManager : public dv::Component {
   void OnChangeDir(const dv::SceneObject& zone);
 
   // Actions and outcomes.
+  void OnAttackEnemy(EnemyBase* _enBase);
   void OnTakeSword(dv::Transform& _tr);
   void OnPlayerDie(bool effect);
   void OnWin(bool playcollect);
@@ -80,12 +85,13 @@ class PlayerManager : public dv::Component {
   dv::Routine IEWait();
   dv::Routine delayWin();
   dv::Routine ISShowWin();
-  void OnAnimationComplete();
+  dv::Routine IEWaitToIdleAfterAttack();
+  void OnAnimationComplete(dv::TrackEntry& entry);
+  void OnAnimationEvent(dv::TrackEntry& entry, const dv::EventKey& e);
   void ApplySkin(const std::string& name);
   void DeathCheck();
   void StandStill(float verticalVelocity);
-  int completeListener_ = 0;
-  dv::SkeletonAnimation* listenedTo_ = nullptr;
+  dv::AnimationListeners listeners_;
 
   dv::Routine delayMove();
   void Walk(float direction);

@@ -1,5 +1,7 @@
 #include "game/characters/Sword.h"
 
+#include "game/characters/EnemyBase.h"
+#include "game/characters/HostageManager.h"
 #include "game/characters/PlayerManager.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneObject.h"
@@ -19,7 +21,14 @@ void Sword::OnTriggerEnter(dv::Collider& other) {
     if (dv::RigidBody* rig = rig2d.Get()) rig->SetBodyType(dv::RigidBodyType::Kinematic);
     hero->OnTakeSword(transform());
   }
-  // Hostages and enemies it falls on come with them.
+  if (HostageManager* hostage = other.object().GetComponent<HostageManager>()) {
+    _hHostage = hostage;
+    if (IsCanKilling() && !(hero && hero->isTakeSword)) hostage->OnDie_(false);
+  }
+  if (EnemyBase* enemy = other.object().GetComponent<EnemyBase>()) {
+    _eEnemy = enemy;
+    if (IsCanKilling()) enemy->OnDie_();
+  }
 }
 
 DV_COMPONENT(Sword) {

@@ -8,6 +8,9 @@ namespace dv {
 class RigidBody;
 }
 
+class EnemyBase;
+class HostageManager;
+
 // The sword pick-up: the hero takes it when it reaches his body; while it falls it
 // kills what it lands on.
 class Sword : public dv::Component {
@@ -15,6 +18,8 @@ class Sword : public dv::Component {
   dv::LayerMask lmMapObject;
   dv::Ref<dv::RigidBody> rig2d;
   dv::PhysicsHit hitDown;
+  dv::Ref<HostageManager> _hHostage;
+  dv::Ref<EnemyBase> _eEnemy;
 
   // Falling, not resting on ground or an obstacle.
   bool IsCanKilling() const { return !hitDown; }

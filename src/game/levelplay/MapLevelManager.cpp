@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/characters/EnemyBase.h"
 #include "game/levelplay/GameManager.h"
 #include "game/puzzle/SpawnObject.h"
 #include "game/puzzle/StickBarrier.h"
@@ -51,6 +52,7 @@ DV_COMPONENT(MapLevelManager) {
   type.Field("trTarget", &MapLevelManager::trTarget);
   type.Field("trChest", &MapLevelManager::trChest);
   type.Field("lstAllStick", &MapLevelManager::lstAllStick);
+  type.Field("lstAllEnemies", &MapLevelManager::lstAllEnemies);
   type.Method("OnWin", &MapLevelManager::OnWin);
   type.Method("OnLose", &MapLevelManager::OnLose);
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 
+class EnemyBase;
 class StickBarrier;
 class SpawnObject;
 
@@ -29,6 +30,7 @@ class MapLevelManager : public dv::Component {
   dv::Ref<dv::Transform> trTarget;
   dv::Ref<dv::Transform> trChest;
   std::vector<dv::Ref<StickBarrier>> lstAllStick;
+  std::vector<dv::Ref<EnemyBase>> lstAllEnemies;
 
   void OnWin();
   void OnLose();

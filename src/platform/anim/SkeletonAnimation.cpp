@@ -24,6 +24,13 @@ Skeleton& SkeletonAnimation::skeleton() { return instance_.skeleton(Path()); }
 AnimationState& SkeletonAnimation::state() { return instance_.state(Path()); }
 void SkeletonAnimation::ApplyState() { instance_.Apply(); }
 
+const std::string& SkeletonAnimation::CurrentAnimationName(int track) {
+  static const std::string none;
+  if (!valid()) return none;
+  const TrackEntry* entry = state().GetCurrent(track);
+  return entry ? entry->animationName() : none;
+}
+
 void SkeletonAnimation::OnCreate() { Initialize(false); }
 
 void SkeletonAnimation::OnUpdate() { instance_.Update(Time::deltaTime() * timeScale); }

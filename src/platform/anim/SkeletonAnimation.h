@@ -29,6 +29,9 @@ class SkeletonAnimation : public Renderer {
   AnimationState& state();
   // Poses the skeleton from the state now, so a change shows in this frame.
   void ApplyState();
+  // The name of the animation current on a track; empty when the track is empty or
+  // the skeleton could not be built.
+  const std::string& CurrentAnimationName(int track = 0);
 
   void OnCreate() override;
   void OnUpdate() override;

@@ -1,0 +1,5 @@
+#include "game/characters/EnemyManager.h"
+
+#include "platform/engine/Reflection.h"
+
+DV_COMPONENT(EnemyManager) {}
