@@ -288,21 +288,28 @@ double SecondsToPanel(const nlohmann::json& report, const std::string& key, cons
   return at < 0 || panel < 0 ? -1 : panel - at;
 }
 
-TEST(SimCommandTest, HeroFixturesEndTheWayTheirMechanicsDecide) {
+TEST(SimCommandTest, CharacterFixturesEndTheWayTheirMechanicsDecide) {
   struct Case {
     const char* fixture;
     const char* script;
     const char* outcome;
-    const char* state;      // the game state the outcome begins with
-    double stateToPanel;    // death: 0.1 s to the report; opening win: the 0.7 s opening from 1.0 s in; +0.5 s panel
+    const char* state;    // the game state the outcome begins with; empty: a plain win, which keeps PLAYING
+    double stateToPanel;  // death: 0.1 s to the report; hero-touched win: the 0.7 s opening from the contact,
+                          // or from 1.0 s in for a gem; then 1.0 s of celebration and the panel's 0.5 s
     bool armed;
   };
+  const char* pinA = R"([ { "t": 1.5, "pull": "Pin_A" } ])";
+  const char* sword = R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 7.0, "pull": "Pin_Floor" } ])";
   for (const Case& c : {
            Case{"Hero_Gem", R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 1.6, "pull": "Pin_B" } ])", "win", "WIN", 1.2, false},
-           Case{"Hero_Sword", R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 7.0, "pull": "Pin_Floor" } ])", "win", "WIN", 1.2,
-                true},
-           Case{"Hero_Spikes", R"([ { "t": 1.5, "pull": "Pin_A" } ])", "lose", "LOSE", 0.6, false},
-           Case{"Hero_Boulder", R"([ { "t": 1.5, "pull": "Pin_Rock" } ])", "lose", "LOSE", 0.6, false}}) {
+           Case{"Hero_Sword", sword, "win", "WIN", 1.2, true},
+           Case{"Hero_Spikes", pinA, "lose", "LOSE", 0.6, false},
+           Case{"Hero_Boulder", R"([ { "t": 1.5, "pull": "Pin_Rock" } ])", "lose", "LOSE", 0.6, false},
+           Case{"Enemy_Melee", pinA, "lose", "LOSE", 0.6, false},
+           Case{"Enemy_Arrow", pinA, "lose", "LOSE", 0.6, false},
+           Case{"Enemy_Kill", sword, "win", "", 0, true},
+           Case{"Hostage_Rescue", pinA, "win", "WIN", 2.2, false},
+           Case{"Chest_Open", pinA, "win", "WIN", 2.2, false}}) {
     SCOPED_TRACE(c.fixture);
     std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/" + c.fixture + ".json";
     Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "20", "--until", "outcome", "--script",
@@ -311,7 +318,12 @@ TEST(SimCommandTest, HeroFixturesEndTheWayTheirMechanicsDecide) {
     ASSERT_EQ(r.status, 0) << r.err;
     auto report = nlohmann::json::parse(r.out);
     EXPECT_EQ(report["outcome"], c.outcome);
-    EXPECT_NEAR(SecondsToPanel(report, "state", c.state), c.stateToPanel, 0.03);
+    if (*c.state) {
+      EXPECT_NEAR(SecondsToPanel(report, "state", c.state), c.stateToPanel, 0.03);
+    } else {
+      EXPECT_EQ(SecondsToPanel(report, "state", "WIN"), -1);
+      EXPECT_EQ(SecondsToPanel(report, "state", "LOSE"), -1);
+    }
     EXPECT_EQ(report["queries"]["PlayerManager.isTakeSword"], c.armed);
     for (const auto& l : report["log"]) EXPECT_NE(l["type"], "error") << l["text"];
   }
