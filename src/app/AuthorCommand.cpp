@@ -1,5 +1,6 @@
 #include "app/AuthorCommand.h"
 
+#include "app/LevelProofs.h"
 #include "app/SpawnerFiller.h"
 
 #include <algorithm>
@@ -9,12 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/levelplay/LevelConfig.h"
+#include "game/levelplay/MapLevelManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/AssetLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TemplateLibrary.h"
 
 namespace dv {
+
+namespace {
+constexpr const char* kLevelList = "config/LevelConfig.json";
+}  // namespace
 
 int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "verify") return Verify(out, err);
@@ -30,26 +37,49 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
   Engine engine({assetsRoot_, 1});
   int failures = 0;
   std::string prefix = assetsRoot_ + "/";
-  for (const std::string& file : options_.files) {
+  // Without files: every level of the list, each of which must carry its proofs.
+  bool shipped = options_.files.empty();
+  std::vector<std::string> files = options_.files;
+  if (shipped) {
+    try {
+      for (const std::string& level : engine.assets().Load<LevelConfig>(kLevelList)->lstAllLevel)
+        files.push_back(prefix + level);
+    } catch (const LoadError& e) {
+      err << e.what() << "\n";
+      return 2;
+    }
+  }
+  LevelProofs proofs(assetsRoot_, options_.screenshotsDir);
+  for (const std::string& file : files) {
     // Files inside the assets folder load by their asset path, so their own template references resolve.
     std::string assetPath = file;
     if (assetPath.rfind(prefix, 0) == 0) assetPath = assetPath.substr(prefix.size());
     else if (assetPath.rfind("assets/", 0) == 0) assetPath = assetPath.substr(7);
+    bool level = false;
     try {
+      const std::vector<std::unique_ptr<SceneObject>>* roots = nullptr;
       if (engine.templates().Exists(assetPath)) {
-        engine.templates().LoadFile(assetPath);
+        roots = &engine.templates().LoadFile(assetPath);
       } else {
         std::ifstream in(file, std::ios::binary);
         if (!in) throw LoadError(file + ": file not found");
         std::stringstream text;
         text << in.rdbuf();
-        engine.templates().LoadText(file, text.str());
+        roots = &engine.templates().LoadText(file, text.str());
       }
-      out << "ok " << file << "\n";
+      level = roots->size() == 1 && roots->front()->GetComponent<MapLevelManager>();
     } catch (const LoadError& e) {
       err << e.what() << "\n";
       ++failures;
+      continue;
     }
+    if (!level) {
+      out << "ok " << (shipped ? assetPath : file) << "\n";
+      continue;
+    }
+    std::ostringstream proved;
+    if (!proofs.Check(file, shipped ? assetPath : file, shipped, proved, err)) ++failures;
+    else out << (proved.str().empty() ? "ok " + (shipped ? assetPath : file) + "\n" : proved.str());
   }
   return failures ? 2 : 0;
 }

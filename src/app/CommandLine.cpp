@@ -16,7 +16,7 @@ usage:
   drovanel sim    [--scene NAME] [--level N | --level-file PATH] [--script FILE] [--seconds S]
                   [--until outcome|panel] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--time HH:MM]
                   [--offline] [--ads fill|nofill|slow] [--query PATH]... [--screenshot T:FILE.png]...
-  drovanel author verify FILES...
+  drovanel author verify [--screenshots DIR] [FILES...]
   drovanel author sound CLIP.json OUT.wav
   drovanel author fill LEVEL.json...
   drovanel author fill-keys LEVEL.json...
@@ -25,7 +25,10 @@ usage:
 
 play    opens the game in a window; the mouse is the finger, Escape is the back key.
 sim     runs headless at fixed 1/60 s frames as fast as it can and prints one JSON report.
-author  designers' tools: verify loads each file and reports its errors; sound renders a clip to a WAV
+author  designers' tools: verify loads each file and reports its errors, and plays a level's winning
+        and losing scripts (LEVEL.win.json, LEVEL.lose.json beside it) and a run left alone for 20 s;
+        without files it proves every level of the level list (--screenshots DIR keeps each level's
+        start and win pictures); sound renders a clip to a WAV
         file; fill makes each spawner's units once; fill-keys lists a level's key pins in its map (once; clear loadListStick to redo it);
         save-start / save-end record a free pin's position as its start or end and put it back at its start.
 )";
@@ -214,10 +217,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (args.size() < 2) throw UsageError("author expects a command: verify, sound, fill, fill-keys, save-start or save-end");
     cl.author.command = OneOf("author", args[1], {"verify", "sound", "fill", "fill-keys", "save-start", "save-end"});
     for (size_t i = 2; i < args.size(); ++i) {
+      if (args[i] == "--screenshots" && cl.author.command == "verify") {
+        if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError("--screenshots expects a folder");
+        cl.author.screenshotsDir = args[++i];
+        continue;
+      }
       if (args[i].rfind("-", 0) == 0) throw UsageError("unknown option " + args[i] + " for author");
       cl.author.files.push_back(args[i]);
     }
-    if (cl.author.files.empty()) throw UsageError("author " + cl.author.command + " expects at least one file");
+    // verify alone checks every shipped level.
+    if (cl.author.files.empty() && cl.author.command != "verify")
+      throw UsageError("author " + cl.author.command + " expects at least one file");
   }
   return cl;
 }

@@ -50,6 +50,7 @@ struct SimOptions : CommonOptions {
 struct AuthorOptions {
   std::string command;
   std::vector<std::string> files;
+  std::string screenshotsDir;  // verify: where each level's start and win pictures go
 };
 
 struct CommandLine {

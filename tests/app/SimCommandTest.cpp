@@ -209,7 +209,8 @@ TEST(SimCommandTest, SaveEndPutsAFreePinBackAtItsStart) {
 
 TEST(SimCommandTest, PullingBothKeyPinsRetiresThemAndEmptiesTheList) {
   std::string script = TempFile("pull_both.json", R"([ { "t": 1.5, "pull": "Pin_A" }, { "t": 2.5, "pull": "Pin_B" } ])");
-  Outcome r = Drovanel({"sim", "--level", "0", "--seconds", "5", "--script", script, "--query", "MapLevelManager.lstAllStick"});
+  std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Two_Pins.json";
+  Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "5", "--script", script, "--query", "MapLevelManager.lstAllStick"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto report = nlohmann::json::parse(r.out);
   std::vector<std::string> seen;
@@ -221,8 +222,9 @@ TEST(SimCommandTest, PullingBothKeyPinsRetiresThemAndEmptiesTheList) {
 }
 
 TEST(SimCommandTest, TheRunStartsAsFromTheMenuAndReportsTheGameState) {
-  Outcome r = Drovanel({"sim", "--level", "0", "--seconds", "2", "--query", "GameManager.txtLevel.text", "--query",
-                        "GameManager.txtQuestText.text"});
+  std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Two_Pins.json";
+  Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "2", "--query", "GameManager.txtLevel.text",
+                        "--query", "GameManager.txtQuestText.text"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["level"], 0);
@@ -232,6 +234,13 @@ TEST(SimCommandTest, TheRunStartsAsFromTheMenuAndReportsTheGameState) {
   for (const auto& e : report["events"])
     if (e["type"] == "state") states.push_back(e["state"]);
   EXPECT_EQ(states, (std::vector<std::string>{"BEGIN", "PLAYING"}));  // when the loading cover is gone
+
+  // --level stores the level first, as if the player had reached it.
+  Outcome stored = Drovanel({"sim", "--level", "1", "--seconds", "2", "--query", "GameManager.txtLevel.text"});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  auto second = nlohmann::json::parse(stored.out);
+  EXPECT_EQ(second["level"], 1);
+  EXPECT_EQ(second["queries"]["GameManager.txtLevel.text"], "LEVEL 2");
 }
 
 TEST(SimCommandTest, AWinPaysOnceAndNextPlaysTheFollowingLevel) {
@@ -286,6 +295,22 @@ double SecondsToPanel(const nlohmann::json& report, const std::string& key, cons
     if (e["type"] == "panel") panel = e["t"];
   }
   return at < 0 || panel < 0 ? -1 : panel - at;
+}
+
+TEST(SimCommandTest, AuthorVerifyPlaysEachLevelsProofsAndNamesWhatWentWrong) {
+  std::string dir = std::string(DROVANEL_TEST_FIXTURES) + "/proofs/";
+  std::string shots = ::testing::TempDir() + "proof_shots_" + std::to_string(getpid());
+  Outcome r = Drovanel({"author", "verify", "--screenshots", shots, dir + "Proven.json", dir + "Broken.json"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("ok " + dir + "Proven.json: wins at 10.9"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find(dir + "Broken.json: the winning script ends in lose at 2.95 s"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(dir + "Broken.json: the losing script ends in win"), std::string::npos) << r.err;
+  for (const char* shot : {"/Proven_start.png", "/Proven_win.png", "/Broken_start.png"})
+    EXPECT_TRUE(std::ifstream(shots + shot).good()) << shot;
+  EXPECT_FALSE(std::ifstream(shots + "/Broken_win.png").good());  // no win to show
+  // A level with no proofs beside it is only loaded, unless it is a shipped one.
+  Outcome plain = Drovanel({"author", "verify", std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Hero_Gem.json"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
 }
 
 TEST(SimCommandTest, CharacterFixturesEndTheWayTheirMechanicsDecide) {

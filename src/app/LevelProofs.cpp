@@ -1,0 +1,124 @@
+#include "app/LevelProofs.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/SimRunner.h"
+
+namespace dv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Beside(const std::string& file, const char* suffix) {
+  std::string base = file.size() > 5 && file.substr(file.size() - 5) == ".json" ? file.substr(0, file.size() - 5) : file;
+  return base + suffix;
+}
+
+std::string Seconds(double s) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(2) << s << " s";
+  return text.str();
+}
+
+}  // namespace
+
+std::string LevelProofs::ShotPath(const std::string& file, const char* moment) const {
+  return (fs::path(screenshotsDir_) / (fs::path(file).stem().string() + "_" + moment + ".png")).string();
+}
+
+LevelProofs::Played LevelProofs::Play(const std::string& file, const std::string& script, double seconds,
+                                      std::vector<Screenshot> shots) {
+  Played played;
+  SimOptions options;
+  options.levelFile = file;
+  options.script = script;
+  options.seconds = seconds;
+  options.until = "outcome";
+  options.screenshots = std::move(shots);
+  fs::path data = fs::temp_directory_path() /
+                  ("drovanel-proof-" + std::to_string(getpid()) + "-" + std::to_string(runs_++));
+  fs::remove_all(data);
+  options.dataDir = data.string();
+  std::ostringstream out, err;
+  int status = SimRunner(options, assetsRoot_).Run(out, err);
+  std::error_code ignored;
+  fs::remove_all(data, ignored);
+  if (status != 0) {
+    std::string reason = err.str();
+    if (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    played.faults.push_back(reason.empty() ? "the run failed" : reason);
+    return played;
+  }
+  auto report = nlohmann::json::parse(out.str(), nullptr, false);
+  if (report.is_discarded() || !report.is_object()) {
+    played.faults.push_back("the run printed no report");
+    return played;
+  }
+  played.ran = true;
+  played.outcome = report.value("outcome", "none");
+  if (report.contains("outcomeAt") && report["outcomeAt"].is_number()) played.at = report["outcomeAt"];
+  for (const auto& line : report.value("log", nlohmann::json::array()))
+    if (line.value("type", "") == "error" || line.value("type", "") == "exception")
+      played.faults.push_back("logged \"" + line.value("text", "") + "\"");
+  return played;
+}
+
+bool LevelProofs::Check(const std::string& file, const std::string& name, bool required, std::ostream& out,
+                        std::ostream& err) {
+  std::string win = Beside(file, ".win.json"), lose = Beside(file, ".lose.json");
+  bool hasWin = fs::exists(win), hasLose = fs::exists(lose);
+  if (!hasWin || !hasLose) {
+    if (!required) return true;
+    if (!hasWin) err << name << ": no winning script beside it (" << fs::path(win).filename().string() << ")\n";
+    if (!hasLose) err << name << ": no losing script beside it (" << fs::path(lose).filename().string() << ")\n";
+    return false;
+  }
+  if (!screenshotsDir_.empty()) fs::create_directories(screenshotsDir_);
+  bool ok = true;
+  auto faults = [&](const Played& p, const char* which) {
+    for (const std::string& f : p.faults) {
+      err << name << ": " << which << ": " << f << "\n";
+      ok = false;
+    }
+  };
+  const double limit = 60;
+  Played won = Play(file, win, limit, {});
+  faults(won, "the winning script");
+  if (won.ran && won.outcome != "win") {
+    err << name << ": the winning script ends in " << won.outcome
+        << (won.outcome == "none" ? " after " + Seconds(limit) : " at " + Seconds(won.at)) << "\n";
+    ok = false;
+  }
+  Played lost = Play(file, lose, limit, {});
+  faults(lost, "the losing script");
+  if (lost.ran && lost.outcome != "lose") {
+    err << name << ": the losing script ends in " << lost.outcome
+        << (lost.outcome == "none" ? " after " + Seconds(limit) : " at " + Seconds(lost.at)) << "\n";
+    ok = false;
+  }
+  std::vector<Screenshot> start;
+  if (!screenshotsDir_.empty()) start.push_back({1.3, ShotPath(file, "start")});
+  Played alone = Play(file, "", kIdleSeconds, start);
+  faults(alone, "left alone");
+  if (alone.ran && alone.outcome == "win") {
+    err << name << ": left alone it is won at " << Seconds(alone.at) << "\n";
+    ok = false;
+  }
+  // The celebration a moment before the panel covers it.
+  if (ok && !screenshotsDir_.empty()) Play(file, win, limit, {{std::max(1.3, won.at - 0.6), ShotPath(file, "win")}});
+  if (ok)
+    out << "ok " << name << ": wins at " << Seconds(won.at) << ", loses at " << Seconds(lost.at) << ", "
+        << (alone.outcome == "lose" ? "lost when left alone" : "unwon when left alone") << "\n";
+  return ok;
+}
+
+}  // namespace dv
