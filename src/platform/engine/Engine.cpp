@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/engine/AssetLibrary.h"
 #include "platform/engine/ObjectCloner.h"
@@ -371,10 +372,13 @@ void Engine::Frame(double realSeconds) {
   Engine* outer = current;
   current = this;
   clock_.BeginFrame(realSeconds);
+  using Timer = std::chrono::steady_clock;
+  const Timer::time_point frameStart = Timer::now();
 
   scenes_->FinishPendingLoad();  // (1)
   RunStarts();                   // (2)
   while (clock_.NextFixedStep()) {  // (3)
+    const Timer::time_point stepStart = Timer::now();
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
     for (size_t i = 0; i < systems_.size(); ++i) {
       EngineSystem* s = systems_[i];
@@ -384,6 +388,8 @@ void Engine::Frame(double realSeconds) {
         Log::Exception(TypeNameOf(typeid(*s)) + ".FixedStep: " + e.what());
       }
     }
+    stats_.fixedStepSeconds += std::chrono::duration<double>(Timer::now() - stepStart).count();
+    ++stats_.fixedSteps;
   }
   clock_.EndFixedSteps();
   RunSystems(&EngineSystem::SampleInput, "SampleInput");         // (4)
@@ -395,6 +401,10 @@ void Engine::Frame(double realSeconds) {
   RunSystems(&EngineSystem::Render, "Render");                   // (9)
   FlushDestroyed();                                               // (10)
   CompactLists();
+  double spent = std::chrono::duration<double>(Timer::now() - frameStart).count();
+  ++stats_.frames;
+  stats_.frameSeconds += spent;
+  stats_.worstFrameSeconds = std::max(stats_.worstFrameSeconds, spent);
   current = outer;
 }
 

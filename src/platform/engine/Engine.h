@@ -78,6 +78,16 @@ class Engine {
 
   // --- the frame (see the frame order in the engine notes)
   void Frame(double realSeconds);
+  // Where the frames' time went, measured as they run (for benchmarks and --stats).
+  struct FrameStats {
+    long frames = 0;
+    long fixedSteps = 0;
+    double fixedStepSeconds = 0;  // fixed-step hooks, physics, contacts and pose write-back
+    double frameSeconds = 0;
+    double worstFrameSeconds = 0;
+  };
+  const FrameStats& stats() const { return stats_; }
+  void ResetStats() { stats_ = FrameStats{}; }
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
   // A platform layer owned by this engine (physics world, input, renderer), made on
@@ -153,6 +163,7 @@ class Engine {
   std::unique_ptr<TemplateLibrary> templates_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  FrameStats stats_;
   std::vector<Component*> lists_[kListCount];
   size_t holes_[kListCount] = {0, 0, 0};
   int iterating_ = 0;

@@ -192,7 +192,9 @@ TEST(EnemyTest, HazardsOnTheBodyAndBlowsOnTheHeadKillOnce) {
     else enemy->OnTriggerEnter(thing);
     EXPECT_EQ(enemy->_charStage == EnemyBase::CHAR_STATE::DIE, c.dies);
     EXPECT_EQ(lab.game->enemyKill, c.dies ? 1 : 0);
-    if (std::string(c.tag) == "arrow") EXPECT_FALSE(thing.object().activeSelf());
+    if (std::string(c.tag) == "arrow") {
+      EXPECT_FALSE(thing.object().activeSelf());
+    }
     if (std::string(c.tag) == "Trap_Lava" && !c.head) {
       int effects = 0;
       for (const auto& e : ObjectPoolerManager::Instance->effectDestroyPooler->PooledObjects) effects += e->activeSelf();

@@ -85,7 +85,9 @@ TEST(HostageTest, HazardsKillHerOnlyWhileTheHeroCanStillLose) {
     EXPECT_EQ(lab.Anim() == "die", c.dies);
     EXPECT_EQ(lab.Played("acHeroDie") - heroDeaths, c.dies ? 1 : 0);
     EXPECT_EQ(lab.hostage->_charStage, CharsBase::CHAR_STATE::PLAYING);  // the hero's death carries the loss
-    if (std::string(c.tag) == "arrow") EXPECT_EQ(thing.object().activeSelf(), !c.dies);
+    if (std::string(c.tag) == "arrow") {
+      EXPECT_EQ(thing.object().activeSelf(), !c.dies);
+    }
   }
 }
 

@@ -177,7 +177,9 @@ TEST(PreferenceStoreTest, ADamagedStoreIsKeptAsideAndReplaced) {
     ASSERT_EQ(copies.size(), 1u);
     // The copy is the damaged file itself (opening may have touched its header).
     EXPECT_EQ(fs::file_size(folder / copies[0]), before.size());
-    if (std::string(c.name) == "not a database") EXPECT_TRUE(ReadFile(folder / copies[0]) == before);
+    if (std::string(c.name) == "not a database") {
+      EXPECT_TRUE(ReadFile(folder / copies[0]) == before);
+    }
     EXPECT_TRUE(store->Entries().empty());
     store->SetInt("totalcoin", 5);
     store.reset();
