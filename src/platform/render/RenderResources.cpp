@@ -14,8 +14,29 @@ namespace dv {
 
 namespace {
 constexpr int kMaxRaster = 4096;
+constexpr float kExactFrom = 256;
 constexpr int kDiscSize = 64;
 }  // namespace
+
+// Every pixel of the surface is fully opaque.
+bool RenderResources::Opaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  if (SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b, &a);
+      if (a != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
 
 RenderResources::RenderResources(SDL_Renderer* renderer) : renderer_(renderer) {}
 
@@ -26,7 +47,10 @@ RenderResources::~RenderResources() {
 
 int RenderResources::QuantiseSize(float pixels) {
   if (!(pixels > 1)) return 1;
-  if (pixels <= 16) return static_cast<int>(std::ceil(pixels));
+  // Small art and big art (backdrops, panels: they rarely change size) are drawn at
+  // their own size, with no stretching; in between, steps spare re-rasterising art
+  // that grows or shrinks.
+  if (pixels <= 16 || pixels >= kExactFrom) return std::min(kMaxRaster, static_cast<int>(std::ceil(pixels - 1e-3f)));
   // Steps of 2^(1/4): at most about 19 % above the drawn size.
   double step = std::ceil(std::log2(pixels) * 4 - 1e-6) / 4;
   return std::min(kMaxRaster, static_cast<int>(std::ceil(std::exp2(step))));
@@ -64,13 +88,15 @@ SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float d
   SDL_Surface* surface = art.kind == ArtAsset::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadPNG_RW(rw);
   SDL_RWclose(rw);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  bool opaque = surface && Opaque(surface);
   if (surface) SDL_FreeSurface(surface);
   if (!texture) {
     failedArt_[art.id] = true;
     Log::Error("art " + art.path + ": cannot be drawn: " + (surface ? SDL_GetError() : IMG_GetError()));
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Opaque art is copied, not blended: a backdrop then costs a plain copy.
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++rasterisations_;
   return Insert(key, texture, w, h).texture;

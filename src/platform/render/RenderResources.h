@@ -51,10 +51,11 @@ class RenderResources {
   uint64_t rasterisations() const { return rasterisations_; }
   uint64_t textRenders() const { return textRenders_; }
 
-  // Rounds a pixel size up to the cache's size steps.
+  // Rounds a pixel size up to the cache's size steps (exact for small and big art).
   static int QuantiseSize(float pixels);
 
  private:
+  static bool Opaque(SDL_Surface* surface);
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;

@@ -57,9 +57,41 @@ void UiPainter::Quad(SDL_Texture* texture, const Affine2& world, const UiRect& l
   Use(texture);
   SDL_FPoint p[4] = {Pixel(world.Apply(local.min)), Pixel(world.Apply({local.max.x, local.min.y})),
                      Pixel(world.Apply(local.max)), Pixel(world.Apply({local.min.x, local.max.y}))};
+  // Upright quads (most of a HUD) are copied rather than filled as triangles, which
+  // the software renderer does pixel by pixel at several times the cost.
+  if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
+    Copy(texture, p[3], p[1], uv, color);
+    return;
+  }
   SDL_FPoint t[4] = {{uv.min.x, 1 - uv.min.y}, {uv.max.x, 1 - uv.min.y}, {uv.max.x, 1 - uv.max.y},
                      {uv.min.x, 1 - uv.max.y}};
   for (int i : {0, 1, 2, 0, 2, 3}) batch_.push_back({p[i], color, t[i]});
+}
+
+void UiPainter::Copy(SDL_Texture* texture, SDL_FPoint topLeft, SDL_FPoint bottomRight, const UiRect& uv,
+                     SDL_Color color) {
+  Flush();
+  SDL_Renderer* renderer = context_->renderer();
+  SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+  if (dst.w <= 0 || dst.h <= 0) return;
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer, &dst);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  // Texture rows run downwards while the quad's v runs upwards.
+  int x0 = static_cast<int>(std::lround(uv.min.x * w)), x1 = static_cast<int>(std::lround(uv.max.x * w));
+  int y0 = static_cast<int>(std::lround((1 - uv.max.y) * h)), y1 = static_cast<int>(std::lround((1 - uv.min.y) * h));
+  SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  if (src.w <= 0 || src.h <= 0) return;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer, texture, &src, &dst);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void UiPainter::Fan(SDL_Texture* texture, const Affine2& world, const Vector2* points, int count,
