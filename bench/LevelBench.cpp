@@ -217,7 +217,9 @@ const std::string& LevelFile(int which) {
   return which == 0 ? HeaviestLevel() : stress;
 }
 
-const char* LevelName(int which) { return which == 0 ? "heaviest level" : "1,000 units"; }
+std::string LevelName(int which) {
+  return which == 0 ? "heaviest level, " + std::filesystem::path(HeaviestLevel()).stem().string() : "1,000 units";
+}
 
 // The engine's fixed step (hooks, physics, contacts, write-back) against raw steps,
 // in turns of a stretch each so both see the same machine load.

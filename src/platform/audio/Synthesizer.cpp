@@ -9,7 +9,41 @@ namespace dv {
 
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// One sine period in a table, read with linear interpolation: clips are synthesised
+// when they load, at start-up, and std::sin per sample was most of that time. The
+// error (below 2e-5) is far under what 16-bit samples can hold.
+class SineTable {
+ public:
+  static constexpr int kSize = 4096;
+  SineTable() {
+    for (int i = 0; i <= kSize; ++i) values_[i] = std::sin(kTwoPi * i / kSize);
+  }
+  // phase in [0, 1)
+  double operator()(double phase) const {
+    double x = phase * kSize;
+    int i = static_cast<int>(x);
+    double f = x - i;
+    return values_[i] + (values_[i + 1] - values_[i]) * f;
+  }
+
+ private:
+  double values_[kSize + 1];
+};
+
+const SineTable& Sine() {
+  static const SineTable table;
+  return table;
 }
+
+// A soft clip close to tanh (within 0.02), monotonic, and exactly ±1 beyond ±3.
+float SoftClip(float x) {
+  if (x >= 3) return 1;
+  if (x <= -3) return -1;
+  float x2 = x * x;
+  return x * (27 + x2) / (27 + 9 * x2);
+}
+}  // namespace
 
 float Synthesizer::Noise() {
   // xorshift: cheap, and the same clip always sounds the same.
@@ -24,17 +58,19 @@ void Synthesizer::AddTone(std::vector<float>& mix, const ToneSpec& tone, size_t 
   size_t count = std::min(static_cast<size_t>(length * rate_), maxLength);
   if (mix.size() < start + count) mix.resize(start + count, 0.0f);
   double phase = 0;
+  const SineTable& sine = Sine();
+  const double step = 1.0 / rate_;
   for (size_t i = 0; i < count; ++i) {
-    double t = static_cast<double>(i) / rate_;
+    double t = static_cast<double>(i) * step;
     double envelope = t < tone.attack                  ? t / tone.attack
                       : t < tone.attack + tone.sustain ? 1.0
                                                        : std::max(0.0, 1.0 - (t - tone.attack - tone.sustain) / tone.decay);
     double freq = std::max(20.0, tone.pitch + tone.slide * t);
-    phase += freq / rate_;
+    phase += freq * step;
     phase -= std::floor(phase);
     double wave = 0;
     switch (tone.wave) {
-      case ToneSpec::Wave::Sine: wave = std::sin(kTwoPi * phase); break;
+      case ToneSpec::Wave::Sine: wave = sine(phase); break;
       // Zero-mean at any duty, so narrow pulses do not push the mix off centre.
       case ToneSpec::Wave::Square: wave = phase < tone.duty ? 1.6 * (1 - tone.duty) : -1.6 * tone.duty; break;
       case ToneSpec::Wave::Triangle: wave = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
@@ -50,7 +86,7 @@ std::vector<int16_t> Synthesizer::ToSamples(const std::vector<float>& mix) {
   std::vector<int16_t> out(mix.size());
   for (size_t i = 0; i < mix.size(); ++i) {
     // Soft clipping keeps stacked layers from cracking.
-    float v = std::tanh(mix[i]);
+    float v = SoftClip(mix[i]);
     out[i] = static_cast<int16_t>(std::lround(v * 32000.0f));
   }
   return out;

@@ -1,0 +1,87 @@
+"""Runs the benchmarks and whole-process timings of scripts/bench and prints the table."""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+build = sys.argv[1]
+game = os.path.join(build, "drovanel")
+bench = os.path.join(build, "bench", "drovanel_bench")
+levels = json.load(open("assets/config/LevelConfig.json"))["lstAllLevel"]
+rows = []  # (figure, value, target, met)
+
+
+def row(figure, value, unit, target, met):
+    rows.append((figure, f"{value:.3g} {unit}".strip(), target, "yes" if met else "NO"))
+
+
+out = subprocess.run([bench, "--benchmark_filter=BM_FixedStepOverRaw|BM_LevelRunOverRaw|BM_LevelInstantiate|"
+                      "BM_LevelFrameDrawn", "--benchmark_format=json"], check=True, capture_output=True, text=True)
+for b in json.loads(out.stdout)["benchmarks"]:
+    name, label = b["name"], b.get("label", "")
+    if name.startswith("BM_FixedStepOverRaw"):
+        row(f"fixed step / raw Box2D, {label} ({b['engine_ms']:.3f} vs {b['raw_ms']:.3f} ms, {int(b['bodies'])} bodies)",
+            b["ratio"], "", "<= 1.15", b["ratio"] <= 1.15)
+    elif name.startswith("BM_LevelRunOverRaw"):
+        row(f"level run / raw Box2D, {label} ({b['engine_ms_per_s']:.2f} vs {b['raw_ms_per_s']:.2f} ms per s)",
+            b["ratio"], "", "<= 1.25", b["ratio"] <= 1.25)
+    elif name.startswith("BM_LevelInstantiate"):
+        ms = b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e3
+        row(f"instantiation, {label}", ms, "ms", "<= 5 ms" if "heaviest" in label else "-",
+            ms <= 5 or "heaviest" not in label)
+    elif name.startswith("BM_LevelFrameDrawn"):
+        row(f"software frame 720x1280, {label}, median", b["median_ms"], "ms", "-", True)
+        row(f"software frame 720x1280, {label}, p95", b["p95_ms"], "ms", "<= 8 ms" if "heaviest" in label else "-",
+            b["p95_ms"] <= 8 or "heaviest" not in label)
+
+
+def timed(args):
+    """Wall seconds and peak resident kB of one process, from /usr/bin/time -v."""
+    r = subprocess.run(["/usr/bin/time", "-v"] + args, capture_output=True, text=True, check=True)
+    wall = re.search(r"Elapsed \(wall clock\) time .*: (?:(\d+):)?(\d+):([\d.]+)", r.stderr)
+    seconds = float(wall.group(3)) + 60 * float(wall.group(2)) + 3600 * float(wall.group(1) or 0)
+    rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", r.stderr).group(1))
+    return seconds, rss, r.stdout
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    shot = os.path.join(tmp, "first.png")
+    best = min(timed([game, "sim", "--data-dir", os.path.join(tmp, "d0"), "--seconds", "0.017",
+                      "--screenshot", f"0.017:{shot}"])[0] for _ in range(5))
+    row("start to the first frame shown", best * 1e3, "ms", "<= 300 ms", best <= 0.3)
+
+    # One process through every level: each one's winning script, then Next.
+    def chain(count):
+        steps, start = [], 0.0
+        for i, path in enumerate(levels[:count]):
+            script = json.load(open(os.path.join("assets", path.replace(".json", ".win.json"))))
+            _, _, report = timed([game, "sim", "--data-dir", os.path.join(tmp, f"w{i}"), "--level-file",
+                                  os.path.join("assets", path), "--script",
+                                  os.path.join("assets", path.replace(".json", ".win.json")),
+                                  "--seconds", "60", "--until", "outcome"])
+            won = json.loads(report)["outcomeAt"]
+            for s in script:
+                steps.append(dict(s, t=round(start + s["t"], 3)))
+            start = round(start + won + 6.5, 3)
+            steps.append({"t": start, "click": "BtnNext"})
+            start += 1 / 60
+        path = os.path.join(tmp, f"chain{count}.json")
+        json.dump(steps, open(path, "w"))
+        seconds, rss, report = timed([game, "sim", "--data-dir", os.path.join(tmp, f"c{count}"), "--level", "0",
+                                      "--script", path, "--seconds", str(start + 1)])
+        wins = sum(1 for e in json.loads(report)["events"] if e.get("type") == "panel" and e.get("kind") == "win")
+        return rss, wins
+
+    few, few_wins = chain(3)
+    every, wins = chain(len(levels))
+    row(f"peak memory through all {len(levels)} levels ({wins} won in one run)", every / 1024, "MB", "<= 120 MB",
+        every / 1024 <= 120 and wins == len(levels))
+    row(f"memory growth from 3 to {len(levels)} levels", (every - few) / 1024, "MB", "flat (< 8 MB)",
+        every - few < 8 * 1024)
+
+width = max(len(r[0]) for r in rows)
+print(f"{'figure':<{width}}  {'value':>10}  {'target':>14}  met")
+for figure, value, target, met in rows:
+    print(f"{figure:<{width}}  {value:>10}  {target:>14}  {met}")
