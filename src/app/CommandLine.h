@@ -19,6 +19,7 @@ struct CommonOptions {
   std::string dataDir;  // empty: the default data folder
   bool offline = false;
   std::string ads = "fill";
+  bool stats = false;  // print where the frames' time went at exit
 };
 
 struct PlayOptions : CommonOptions {

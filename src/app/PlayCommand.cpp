@@ -99,6 +99,7 @@ int PlayCommand::Run(std::ostream& err) {
       engine.NotifyAppPause(true);
       double played = engine.clock().unscaledTime();
       Log::Info("played " + std::to_string(engine.clock().frameCount()) + " frames in " + std::to_string(played) + " s");
+      if (options_.stats) err << "stats: " << engine.stats().Summary() << "\n";
     }
     render.SetBackend(nullptr);
     // The sound device closes before SDL does.

@@ -172,6 +172,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   report["queries"] = std::move(queries);
   report["prefs"] = DataFolder::Report(*data.store);
   out << report.dump(2) << "\n";
+  if (options_.stats) err << "stats: " << engine.stats().Summary() << "\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/engine/AssetLibrary.h"
 #include "platform/engine/ObjectCloner.h"
@@ -368,12 +369,34 @@ void Engine::RunSystems(void (EngineSystem::*phase)(), const char* name) {
   }
 }
 
+namespace {
+constexpr double kHitchSeconds = 1.0 / 30;
+}  // namespace
+
+std::string Engine::FrameStats::Summary() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%ld frames, mean %.2f ms, worst %.2f ms (%.2f ms without scene loads); %ld fixed steps, %.3f ms each",
+                frames, frames ? frameSeconds / frames * 1e3 : 0.0, worstFrameSeconds * 1e3,
+                worstPlayFrameSeconds * 1e3, fixedSteps, fixedSteps ? fixedStepSeconds / fixedSteps * 1e3 : 0.0);
+  std::string text = line;
+  if (!hitchesAt.empty()) {
+    text += "; frames over 33 ms at";
+    for (double t : hitchesAt) {
+      std::snprintf(line, sizeof line, " %.2f s", t);
+      text += line;
+    }
+  }
+  return text;
+}
+
 void Engine::Frame(double realSeconds) {
   Engine* outer = current;
   current = this;
   clock_.BeginFrame(realSeconds);
   using Timer = std::chrono::steady_clock;
   const Timer::time_point frameStart = Timer::now();
+  const bool loading = scenes_->loadPending();
 
   scenes_->FinishPendingLoad();  // (1)
   RunStarts();                   // (2)
@@ -405,6 +428,10 @@ void Engine::Frame(double realSeconds) {
   ++stats_.frames;
   stats_.frameSeconds += spent;
   stats_.worstFrameSeconds = std::max(stats_.worstFrameSeconds, spent);
+  if (!loading) {
+    stats_.worstPlayFrameSeconds = std::max(stats_.worstPlayFrameSeconds, spent);
+    if (spent > kHitchSeconds && stats_.hitchesAt.size() < 16) stats_.hitchesAt.push_back(clock_.time());
+  }
   current = outer;
 }
 

@@ -85,6 +85,11 @@ class Engine {
     double fixedStepSeconds = 0;  // fixed-step hooks, physics, contacts and pose write-back
     double frameSeconds = 0;
     double worstFrameSeconds = 0;
+    double worstPlayFrameSeconds = 0;  // frames that loaded no scene
+    // Game times of the first frames (without scene loads) that took over 33 ms.
+    std::vector<double> hitchesAt;
+    // One line: frames, mean and worst frame (overall and without scene loads), fixed steps.
+    std::string Summary() const;
   };
   const FrameStats& stats() const { return stats_; }
   void ResetStats() { stats_ = FrameStats{}; }

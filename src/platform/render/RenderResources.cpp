@@ -14,18 +14,20 @@ namespace dv {
 
 namespace {
 constexpr int kMaxRaster = 4096;
-constexpr float kExactFrom = 256;
 constexpr int kDiscSize = 64;
 }  // namespace
 
-// Every pixel of the surface is fully opaque.
+// Every pixel of the surface is fully opaque, its outer border aside.
 bool RenderResources::Opaque(SDL_Surface* surface) {
   if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  // Only pictures are worth it; a small sprite's border is part of its shape.
+  if (surface->w < 64 || surface->h < 64) return false;
   if (SDL_LockSurface(surface) != 0) return false;
   bool opaque = true;
-  for (int y = 0; y < surface->h && opaque; ++y) {
+  // The outermost pixels of a full-bleed picture are anti-aliased against nothing.
+  for (int y = 1; y + 1 < surface->h && opaque; ++y) {
     const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-    for (int x = 0; x < surface->w; ++x) {
+    for (int x = 1; x + 1 < surface->w; ++x) {
       Uint8 r, g, b, a;
       SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b, &a);
       if (a != 255) {
@@ -47,10 +49,7 @@ RenderResources::~RenderResources() {
 
 int RenderResources::QuantiseSize(float pixels) {
   if (!(pixels > 1)) return 1;
-  // Small art and big art (backdrops, panels: they rarely change size) are drawn at
-  // their own size, with no stretching; in between, steps spare re-rasterising art
-  // that grows or shrinks.
-  if (pixels <= 16 || pixels >= kExactFrom) return std::min(kMaxRaster, static_cast<int>(std::ceil(pixels - 1e-3f)));
+  if (pixels <= 16) return static_cast<int>(std::ceil(pixels));
   // Steps of 2^(1/4): at most about 19 % above the drawn size.
   double step = std::ceil(std::log2(pixels) * 4 - 1e-6) / 4;
   return std::min(kMaxRaster, static_cast<int>(std::ceil(std::exp2(step))));
@@ -74,12 +73,13 @@ RenderResources::Entry& RenderResources::Insert(const std::string& key, SDL_Text
   return e;
 }
 
-SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float drawnHeight) {
+SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float drawnHeight, bool exact) {
   if (failedArt_.count(art.id)) return nullptr;
   int w = art.width, h = art.height;
   if (art.kind == ArtAsset::Kind::Svg) {
-    w = QuantiseSize(std::fabs(drawnWidth));
-    h = QuantiseSize(std::fabs(drawnHeight));
+    auto exactly = [](float px) { return std::clamp(static_cast<int>(std::lround(std::fabs(px))), 1, kMaxRaster); };
+    w = exact ? exactly(drawnWidth) : QuantiseSize(std::fabs(drawnWidth));
+    h = exact ? exactly(drawnHeight) : QuantiseSize(std::fabs(drawnHeight));
   }
   std::string key = "a" + std::to_string(art.id) + ":" + std::to_string(w) + "x" + std::to_string(h);
   if (Entry* e = Find(key)) return e->texture;

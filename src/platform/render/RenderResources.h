@@ -30,8 +30,9 @@ class RenderResources {
   // The art as a texture of at least the drawn pixel size. SVG is rasterised at
   // a size a little above the drawn size (sizes are rounded up in steps of about
   // 19 %, so a zooming camera does not rasterise every frame); PNG is used at its
-  // own size. Null (logged once per art) when it cannot be made.
-  SDL_Texture* Art(const ArtAsset& art, float drawnWidth, float drawnHeight);
+  // own size. Null (logged once per art) when it cannot be made. `exact`: SVG at the
+  // drawn size itself, for art that keeps its size (no steps, no stretching).
+  SDL_Texture* Art(const ArtAsset& art, float drawnWidth, float drawnHeight, bool exact = false);
   // A text block as a texture (white where the text has no colour of its own).
   // Null when the block is empty or the font is missing.
   SDL_Texture* Text(const TextBlock& block, int& width, int& height);
@@ -51,7 +52,7 @@ class RenderResources {
   uint64_t rasterisations() const { return rasterisations_; }
   uint64_t textRenders() const { return textRenders_; }
 
-  // Rounds a pixel size up to the cache's size steps (exact for small and big art).
+  // Rounds a pixel size up to the cache's size steps.
   static int QuantiseSize(float pixels);
 
  private:

@@ -14,7 +14,8 @@ DV_COMPONENT(SpriteRenderer) {
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)
       .Field("flipX", &SpriteRenderer::flipX)
-      .Field("flipY", &SpriteRenderer::flipY);
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Field("pixelExact", &SpriteRenderer::pixelExact);
 }
 
 void SpriteRenderer::LocalRect(Vector2& min, Vector2& max) const {
@@ -43,7 +44,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
   float ppu = context.pixelsPerUnit();
   Vector2 size{std::fabs(world.x * scale.x) * ppu, std::fabs(world.y * scale.y) * ppu};
   if (size.x < 0.5f || size.y < 0.5f) return;
-  SDL_Texture* texture = context.resources().Art(*art, size.x, size.y);
+  SDL_Texture* texture = context.resources().Art(*art, size.x, size.y, pixelExact);
   if (!texture) return;
   // A negative scale mirrors like a flip does; the two cancel out.
   bool mirrorX = flipX != (scale.x < 0), mirrorY = flipY != (scale.y < 0);

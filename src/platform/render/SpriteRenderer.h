@@ -11,6 +11,9 @@ class SpriteRenderer : public Renderer {
   Color color{1, 1, 1, 1};
   bool flipX = false;
   bool flipY = false;
+  // Rasterised at exactly the size it is drawn, so the software renderer copies it
+  // without stretching: for big art that never changes size (a backdrop).
+  bool pixelExact = false;
 
   Bounds bounds() const override;
 

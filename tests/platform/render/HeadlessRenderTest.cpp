@@ -183,9 +183,6 @@ TEST(RenderResources, QuantisesSizesUpwards) {
     EXPECT_LE(q, px * 1.2f + 1);
   }
   EXPECT_EQ(RenderResources::QuantiseSize(100), RenderResources::QuantiseSize(101));
-  // Big art (a backdrop) is rasterised at its drawn size, so drawing it stretches nothing.
-  EXPECT_EQ(RenderResources::QuantiseSize(612.0f), 612);
-  EXPECT_EQ(RenderResources::QuantiseSize(612.4f), 613);
 }
 
 }  // namespace
