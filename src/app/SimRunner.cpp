@@ -25,6 +25,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenshotSchedule.h"
 #include "platform/ui/ScriptedClicks.h"
@@ -105,6 +106,16 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   engine.Extension<RenderSystem>();
   std::vector<ScreenshotSchedule::Shot> shots;
   for (const Screenshot& s : options_.screenshots) shots.push_back({s.time, s.file});
+  // With --stats every frame is drawn, so its times are those a player's frames take.
+  std::unique_ptr<HeadlessBackend> statsSurface;
+  if (options_.stats) {
+    std::string error;
+    statsSurface = HeadlessBackend::Create(RenderSystem::kHeadlessWidth, RenderSystem::kHeadlessHeight, error);
+    if (statsSurface) {
+      statsSurface->SetDrawEveryFrame(true);
+      engine.Extension<RenderSystem>().SetBackend(statsSurface.get());
+    }
+  }
   ScreenshotSchedule screenshots(engine, std::move(shots));
   if (std::string problem = screenshots.Check(); !problem.empty()) {
     err << "drovanel: " << problem << "\n";
@@ -173,6 +184,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   report["prefs"] = DataFolder::Report(*data.store);
   out << report.dump(2) << "\n";
   if (options_.stats) err << "stats: " << engine.stats().Summary() << "\n";
+  if (statsSurface && engine.Extension<RenderSystem>().backend() == statsSurface.get())
+    engine.Extension<RenderSystem>().SetBackend(nullptr);
   return 0;
 }
 

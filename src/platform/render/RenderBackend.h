@@ -54,7 +54,10 @@ class HeadlessBackend : public RenderBackend {
   // Null (with the reason) when the surface or renderer cannot be made.
   static std::unique_ptr<HeadlessBackend> Create(int width, int height, std::string& error);
   ~HeadlessBackend() override;
-  bool presentsEveryFrame() const override { return false; }
+  bool presentsEveryFrame() const override { return everyFrame_; }
+  // Draw in every frame's render step, as a window does (to measure what a player's
+  // frames cost); by default a headless surface is drawn only when asked.
+  void SetDrawEveryFrame(bool every) { everyFrame_ = every; }
   SDL_Surface* surface() const { return surface_; }
   // The colour of one pixel of the field as drawn last (x right, y down).
   SDL_Color PixelAt(int x, int y) const;
@@ -62,6 +65,7 @@ class HeadlessBackend : public RenderBackend {
  private:
   HeadlessBackend() = default;
   SDL_Surface* surface_ = nullptr;
+  bool everyFrame_ = false;
 };
 
 }  // namespace dv

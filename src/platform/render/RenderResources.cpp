@@ -83,6 +83,17 @@ SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float d
   }
   std::string key = "a" + std::to_string(art.id) + ":" + std::to_string(w) + "x" + std::to_string(h);
   if (Entry* e = Find(key)) return e->texture;
+  if (exact && art.kind == ArtAsset::Kind::Svg) {
+    // While the drawn size keeps changing (a camera zoom), the last picture is shown
+    // stretched; the art is rasterised again once its size holds for a frame.
+    Resized& r = resized_[art.id];
+    bool changing = r.width != w || r.height != h;
+    r.width = w;
+    r.height = h;
+    if (changing && !r.key.empty())
+      if (Entry* e = Find(r.key)) return e->texture;
+    r.key = key;
+  }
 
   SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
   SDL_Surface* surface = art.kind == ArtAsset::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadPNG_RW(rw);

@@ -70,6 +70,11 @@ class RenderResources {
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<uint64_t, bool> failedArt_;
   size_t bytes_ = 0;
+  struct Resized {
+    int width = 0, height = 0;  // the size last asked for
+    std::string key;            // the picture rasterised at a size that held
+  };
+  std::unordered_map<uint64_t, Resized> resized_;  // art drawn at exact sizes
   uint64_t frame_ = 1;
   SDL_Texture* disc_ = nullptr;
   uint64_t rasterisations_ = 0;
