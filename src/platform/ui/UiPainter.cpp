@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/DrawContext.h"
+#include "platform/render/RenderResources.h"
 #include "platform/render/Geometry.h"
 
 namespace dv {
@@ -72,7 +73,10 @@ void UiPainter::Copy(SDL_Texture* texture, SDL_FPoint topLeft, SDL_FPoint bottom
                      SDL_Color color) {
   Flush();
   SDL_Renderer* renderer = context_->renderer();
-  SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+  // Edges on whole pixels: slices of one picture share edges, and the copy would
+  // round each on its own, leaving hairline gaps between them.
+  float left = std::round(topLeft.x), top = std::round(topLeft.y);
+  SDL_FRect dst{left, top, std::round(bottomRight.x) - left, std::round(bottomRight.y) - top};
   if (dst.w <= 0 || dst.h <= 0) return;
   if (!texture) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -120,6 +124,42 @@ void UiPainter::RoundedRect(const Affine2& world, const UiRect& r, float radius,
   radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
   float pixelRadius = radius * world.ScaleY();
   int perCorner = radius > 0 ? std::max(2, CircleSegments(pixelRadius) / 4) : 1;
+  // Upright (cards, buttons, badges): rectangles blitted, and only the corners filled
+  // as triangles; one fan over the whole card is filled pixel by pixel by the software
+  // renderer at many times the cost.
+  if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
+    SDL_FPoint tl = Pixel(world.Apply({r.min.x, r.max.y})), br = Pixel(world.Apply({r.max.x, r.min.y}));
+    float pr = pixelRadius;
+    context_->Flush();
+    SDL_Renderer* renderer = context_->renderer();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    // Three columns that do not overlap, so a translucent card blends once.
+    SDL_FRect columns[3] = {{tl.x + pr, tl.y, br.x - tl.x - 2 * pr, br.y - tl.y},
+                            {tl.x, tl.y + pr, pr, br.y - tl.y - 2 * pr},
+                            {br.x - pr, tl.y + pr, pr, br.y - tl.y - 2 * pr}};
+    for (const SDL_FRect& c : columns)
+      if (c.w > 0 && c.h > 0) SDL_RenderFillRectF(renderer, &c);
+    if (pr < 0.5f) return;
+    const Vector2 centres[4] = {{br.x - pr, tl.y + pr}, {tl.x + pr, tl.y + pr}, {tl.x + pr, br.y - pr},
+                                {br.x - pr, br.y - pr}};
+    for (int corner = 0; corner < 4; ++corner) {
+      outline_.clear();
+      outline_.push_back(centres[corner]);
+      for (int i = 0; i <= perCorner; ++i) {
+        float a = (corner * 90.0f + 90.0f * i / perCorner) * 3.14159265f / 180.0f;
+        outline_.push_back(centres[corner] + Vector2{std::cos(a), -std::sin(a)} * pr);
+      }
+      triangles_.clear();
+      for (int i = 1; i + 1 < static_cast<int>(outline_.size()); ++i) {
+        triangles_.push_back(0);
+        triangles_.push_back(i);
+        triangles_.push_back(i + 1);
+      }
+      context_->FillPolygon(outline_, triangles_, color);
+    }
+    return;
+  }
   outline_.clear();
   const Vector2 centres[4] = {{r.max.x - radius, r.max.y - radius}, {r.min.x + radius, r.max.y - radius},
                               {r.min.x + radius, r.min.y + radius}, {r.max.x - radius, r.min.y + radius}};
