@@ -73,10 +73,10 @@ void UiPainter::Copy(SDL_Texture* texture, SDL_FPoint topLeft, SDL_FPoint bottom
                      SDL_Color color) {
   Flush();
   SDL_Renderer* renderer = context_->renderer();
-  // Edges on whole pixels: slices of one picture share edges, and the copy would
-  // round each on its own, leaving hairline gaps between them.
-  float left = std::round(topLeft.x), top = std::round(topLeft.y);
-  SDL_FRect dst{left, top, std::round(bottomRight.x) - left, std::round(bottomRight.y) - top};
+  // Edges on whole pixels, outwards: slices of one picture meet at edges computed
+  // apart, and rounding each on its own can leave a hairline gap between them.
+  float left = std::floor(topLeft.x + 0.01f), top = std::floor(topLeft.y + 0.01f);
+  SDL_FRect dst{left, top, std::ceil(bottomRight.x - 0.01f) - left, std::ceil(bottomRight.y - 0.01f) - top};
   if (dst.w <= 0 || dst.h <= 0) return;
   if (!texture) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -89,6 +89,9 @@ void UiPainter::Copy(SDL_Texture* texture, SDL_FPoint topLeft, SDL_FPoint bottom
   // Texture rows run downwards while the quad's v runs upwards.
   int x0 = static_cast<int>(std::lround(uv.min.x * w)), x1 = static_cast<int>(std::lround(uv.max.x * w));
   int y0 = static_cast<int>(std::lround((1 - uv.max.y) * h)), y1 = static_cast<int>(std::lround((1 - uv.min.y) * h));
+  // A stretched middle slice can be thinner than a texel: it still takes one.
+  if (x1 <= x0) x1 = std::min(w, x0 + 1), x0 = x1 - 1;
+  if (y1 <= y0) y1 = std::min(h, y0 + 1), y0 = y1 - 1;
   SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
   if (src.w <= 0 || src.h <= 0) return;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
