@@ -153,13 +153,7 @@ void UiPainter::RoundedRect(const Affine2& world, const UiRect& r, float radius,
         float a = (corner * 90.0f + 90.0f * i / perCorner) * 3.14159265f / 180.0f;
         outline_.push_back(centres[corner] + Vector2{std::cos(a), -std::sin(a)} * pr);
       }
-      triangles_.clear();
-      for (int i = 1; i + 1 < static_cast<int>(outline_.size()); ++i) {
-        triangles_.push_back(0);
-        triangles_.push_back(i);
-        triangles_.push_back(i + 1);
-      }
-      context_->FillPolygon(outline_, triangles_, color);
+      FillFan(color);
     }
     return;
   }
@@ -173,7 +167,11 @@ void UiPainter::RoundedRect(const Affine2& world, const UiRect& r, float radius,
       SDL_FPoint px = Pixel(world.Apply(local));
       outline_.push_back({px.x, px.y});
     }
-  // Convex: a fan from the first point.
+  FillFan(color);
+}
+
+// The convex outline in outline_, filled as a fan from its first point.
+void UiPainter::FillFan(SDL_Color color) {
   triangles_.clear();
   for (int i = 1; i + 1 < static_cast<int>(outline_.size()); ++i) {
     triangles_.push_back(0);

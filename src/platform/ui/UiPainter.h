@@ -40,6 +40,7 @@ class UiPainter {
   void Flush();
 
  private:
+  void FillFan(SDL_Color color);
   // An upright quad drawn as one copy (or a filled rectangle without texture).
   void Copy(SDL_Texture* texture, SDL_FPoint topLeft, SDL_FPoint bottomRight, const UiRect& uv, SDL_Color color);
   SDL_FPoint Pixel(Vector2 screen) const { return {screen.x, screenHeight_ - screen.y}; }
