@@ -29,6 +29,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/UiSystem.h"
+#include "SideBySide.h"
 
 namespace dv {
 namespace {
@@ -247,25 +248,28 @@ void BM_FixedStepOverRaw(benchmark::State& state) {
 BENCHMARK(BM_FixedStepOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Whole 1/60 s frames (hooks, routines, visibility; no drawing) against raw Box2D
-// stepping the same game time.
+// stepping the same game time: one second of play against its 50 steps.
 void BM_LevelRunOverRaw(benchmark::State& state) {
   PlayedLevel level(LevelFile(state.range(0)), false);
   RawMirror raw(level.engine);
-  double engineSeconds = 0, rawSeconds = 0;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < 60; ++i) level.engine.Frame(kFrame);  // one second of play: 50 fixed steps
-    auto t1 = Clock::now();
-    for (int i = 0; i < 50; ++i) raw.Step();
-    auto t2 = Clock::now();
-    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-  }
+  struct Played {
+    Engine& engine;
+    void Step() {
+      for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+    }
+  } played{level.engine};
+  struct RawSecond {
+    RawMirror& raw;
+    void Step() {
+      for (int i = 0; i < 50; ++i) raw.Step();
+    }
+  } rawSecond{raw};
+  SideBySide run;
+  run.Run(state, played, rawSecond, 1);
   state.SetLabel(LevelName(state.range(0)));
-  state.counters["engine_ms_per_s"] = engineSeconds / double(state.iterations()) * 1e3;
-  state.counters["raw_ms_per_s"] = rawSeconds / double(state.iterations()) * 1e3;
-  state.counters["ratio"] = engineSeconds / rawSeconds;
+  state.counters["engine_ms_per_s"] = run.EnginePerStep() * 1e3;
+  state.counters["raw_ms_per_s"] = run.RawPerStep() * 1e3;
+  state.counters["ratio"] = run.Ratio();
 }
 BENCHMARK(BM_LevelRunOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -1,5 +1,6 @@
 #include "app/AuthorCommand.h"
 
+#include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
 #include "app/SpawnerFiller.h"
 
@@ -190,16 +191,6 @@ Ordered* FindNamed(Ordered& object, const std::string& name) {
   return nullptr;
 }
 
-// The pin's own entry of its StickBarrier, made for an instance that overrides nothing yet.
-Ordered& PinEntry(Ordered& object) {
-  Ordered& components = object["components"];
-  if (!components.is_array()) components = Ordered::array();
-  for (auto& c : components)
-    if (c.is_object() && c.value("type", "") == "StickBarrier") return c;
-  components.push_back({{"type", "StickBarrier"}});
-  return components.back();
-}
-
 }  // namespace
 
 int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
@@ -241,7 +232,7 @@ int AuthorCommand::SavePinPosition(std::ostream& out, std::ostream& err) {
     return 2;
   }
   Ordered here = Ordered::array({position[0], position[1]});
-  Ordered& entry = PinEntry(*pin);
+  Ordered& entry = level_document::ComponentEntry(*pin, "StickBarrier");
   if (options_.command == "save-start") {
     entry["vStartPos"] = here;
   } else {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/LevelDocument.h"
 #include "game/puzzle/Unit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TemplateLibrary.h"
@@ -24,15 +25,6 @@ Ordered* ComponentOf(Ordered& object, const char* type) {
   for (auto& c : object["components"])
     if (c.is_object() && c.value("type", "") == type) return &c;
   return nullptr;
-}
-
-Ordered& EntryFor(Ordered& instance, const std::string& type) {
-  Ordered& list = instance["components"];
-  if (!list.is_array()) list = Ordered::array();
-  for (auto& c : list)
-    if (c.value("type", "") == type) return c;
-  list.push_back({{"type", type}});
-  return list.back();
 }
 
 }  // namespace
@@ -80,17 +72,17 @@ bool SpawnerFiller::FillObject(Ordered& object, bool& changed) {
         // Decoration children are switched on by the template itself; a roll without one does nothing.
         if (kind == S::GEMS && !unit->spriteGem.empty()) {
           const Sprite& picked = unit->spriteGem[random.Range(0, static_cast<int>(unit->spriteGem.size()))];
-          EntryFor(copy, "SpriteRenderer")["sprite"] = {{"art", picked.path()}, {"pixelsPerUnit", picked.pixelsPerUnit}};
+          level_document::ComponentEntry(copy, "SpriteRenderer")["sprite"] = {{"art", picked.path()}, {"pixelsPerUnit", picked.pixelsPerUnit}};
         }
         if (kind == S::GAS) {
           bool isGravity = unit->isGravity && i % 2 != 0;
           float ranGas = random.Range(0.5f, 1.0f);
           float speedMove = random.Range(1.0f, 1.5f);
-          Ordered& gas = EntryFor(copy, unit->typeInfo() ? unit->typeInfo()->name : "GasController");
+          Ordered& gas = level_document::ComponentEntry(copy, unit->typeInfo() ? unit->typeInfo()->name : "GasController");
           gas["isGravity"] = isGravity;
           gas["ranGas"] = ranGas;
           gas["speedMove"] = speedMove;
-          EntryFor(copy, "RigidBody")["gravityScale"] = isGravity ? 0.0f : 0.1f;
+          level_document::ComponentEntry(copy, "RigidBody")["gravityScale"] = isGravity ? 0.0f : 0.1f;
           copy["scale"] = Ordered::array({ranGas, ranGas, ranGas});
         }
         children.push_back(copy);

@@ -24,8 +24,7 @@ void CharsBase::OnDie_(bool effect) {
 void CharsBase::ChoosePlayer(int i) {
   dv::SkeletonAnimation* sa = saPlayer.Get();
   if (!sa || (i != 0 && i != 1)) return;
-  sa->skeletonDataAsset = i == 0 ? sdaP1 : sdaP2;
-  sa->Initialize(true);
+  sa->SwitchData(i == 0 ? sdaP1 : sdaP2);
   PlayAnim(str_idle, true);
 }
 
@@ -35,10 +34,7 @@ void CharsBase::PlayAnim(const std::string& anim_, bool isLoop) {
 }
 
 void CharsBase::Face(float scale) {
-  if (dv::SkeletonAnimation* sa = saPlayer.Get()) {
-    dv::Vector3 s = sa->transform().localScale();
-    sa->transform().SetLocalScale({scale, s.y, s.z});
-  }
+  if (dv::SkeletonAnimation* sa = saPlayer.Get()) sa->SetFacing(scale);
 }
 
 const std::string& CharsBase::CurrentAnimation() {

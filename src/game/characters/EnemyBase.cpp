@@ -183,8 +183,7 @@ void EnemyBase::OnTriggerEnter(dv::Collider& other) {
 void EnemyBase::ChoosePlayer(int i) {
   dv::SkeletonAnimation* sa = saPlayer.Get();
   if (!sa || (i != 0 && i != 1)) return;
-  sa->skeletonDataAsset = i == 0 ? sdaP1 : sdaP2;
-  sa->Initialize(true);
+  sa->SwitchData(i == 0 ? sdaP1 : sdaP2);
   PlayAnim(str_idle, true);
 }
 
@@ -196,14 +195,11 @@ void EnemyBase::PlayAnim(const std::string& anim_, bool isLoop) {
 
 float EnemyBase::Facing() {
   dv::SkeletonAnimation* sa = saPlayer.Get();
-  return sa ? sa->transform().localScale().x : 1.0f;
+  return sa ? sa->facing() : 1.0f;
 }
 
 void EnemyBase::Face(float scale) {
-  if (dv::SkeletonAnimation* sa = saPlayer.Get()) {
-    dv::Vector3 s = sa->transform().localScale();
-    sa->transform().SetLocalScale({scale, s.y, s.z});
-  }
+  if (dv::SkeletonAnimation* sa = saPlayer.Get()) sa->SetFacing(scale);
 }
 
 const std::string& EnemyBase::CurrentAnimation() {

@@ -147,7 +147,7 @@ void PlayerManager::Walk(float direction) {
 void PlayerManager::HeroJump() {
   if (pState == P_STATE::DIE || pState == P_STATE::WIN || isJump) return;
   dv::SkeletonAnimation* sa = saPlayer.Get();
-  float forward = sa ? sa->transform().localScale().x : 1.0f;
+  float forward = sa ? sa->facing() : 1.0f;
   if (dv::RigidBody* rig = _rig2D.Get()) rig->SetVelocity({forward, 4.0f});
   isJump = true;
 }
@@ -180,11 +180,7 @@ void PlayerManager::OnChangeDir(const dv::SceneObject& zone) {
   isMoveLeft = s <= 0;
   isMoveRight = s > 0;
   if (isTakeSword) beginMove = true;
-  if (dv::SkeletonAnimation* sa = saPlayer.Get()) {
-    dv::Vector3 scale = sa->transform().localScale();
-    scale.x = s > 0 ? 1.0f : -1.0f;
-    sa->transform().SetLocalScale(scale);
-  }
+  if (dv::SkeletonAnimation* sa = saPlayer.Get()) sa->SetFacing(s > 0 ? 1.0f : -1.0f);
 }
 
 void PlayerManager::OnAttackEnemy(EnemyBase* _enBase) {
@@ -219,7 +215,7 @@ void PlayerManager::OnTakeSword(dv::Transform& _tr) {
     if (hero >= 0 && hero < static_cast<int>(infos.size())) ApplySkin(infos[hero].nameSkinSword);
     else dv::Log::Warning("PlayerManager: selected hero " + std::to_string(hero) + " is not in the catalogue");
   }
-  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acTakeSword);
+  SoundManager::PlayIfAny(&SoundManager::acTakeSword);
   isMoveLeft = isMoveRight = false;
   OnIdleState();
 }
@@ -233,7 +229,7 @@ void PlayerManager::OnPlayerDie(bool effect) {
   PlayAnim(str_idle, true);
   for (auto* ref : {&effectDie, &skull})
     if (dv::SceneObject* o = ref->Get()) o->SetActive(effect);
-  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acHeroDie);
+  SoundManager::PlayIfAny(&SoundManager::acHeroDie);
   if (dv::SkeletonAnimation* sa = saPlayer.Get(); sa && sa->valid()) sa->state().SetEmptyAnimation(1, 0.2f);
   PlayAnim(str_Lose, false);
   StartRoutine(IEWait());
@@ -327,14 +323,13 @@ void PlayerManager::MoveToTarget() {
 void PlayerManager::ChoosePlayer(int i) {
   dv::SkeletonAnimation* sa = saPlayer.Get();
   if (!sa || (i != 0 && i != 1)) return;
-  sa->skeletonDataAsset = i == 0 ? sdaP1 : sdaP2;
-  sa->Initialize(true);
+  sa->SwitchData(i == 0 ? sdaP1 : sdaP2);
   PlayAnim(str_idle, true);
 }
 
 bool PlayerManager::FacingLeft() {
   dv::SkeletonAnimation* sa = saPlayer.Get();
-  return sa && sa->transform().localScale().x < 0;
+  return sa && sa->facing() < 0;
 }
 
 const std::string& PlayerManager::CurrentAnimation() {

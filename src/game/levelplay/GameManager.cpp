@@ -251,7 +251,7 @@ void GameManager::NoAdsPanelClose() {
 }
 
 void GameManager::SoundClickButton() {
-  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acClick);
+  SoundManager::PlayIfAny(&SoundManager::acClick);
 }
 
 void GameManager::BuyRemoveAds() { dv::Log::Info("Buy Remove Ads"); }

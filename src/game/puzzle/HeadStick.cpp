@@ -12,7 +12,7 @@ void HeadStick::OnTriggerEnter(dv::Collider& other) {
   if (!pin || other.object().tag() != "StickBarrie" || !pin->beginMove) return;
   if (dv::RigidBody* body = pin->_rig2D.Get()) body->SetVelocity({0, 0});
   pin->moveBack = true;
-  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acFoundOtherStick);
+  SoundManager::PlayIfAny(&SoundManager::acFoundOtherStick);
 }
 
 DV_COMPONENT(HeadStick) { type.Field("stickBarrier", &HeadStick::stickBarrier); }

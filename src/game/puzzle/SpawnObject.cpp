@@ -18,7 +18,7 @@ void SpawnObject::OnStart() {
 
 dv::Routine SpawnObject::PlayLavaSound() {
   co_await dv::Wait(0.5);
-  if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acLavaApear);
+  SoundManager::PlayIfAny(&SoundManager::acLavaApear);
 }
 
 void SpawnObject::OnUpdate() {

@@ -78,7 +78,7 @@ void TouchManager::OnUpdate() {
     if (hitObject->CompareTag("Rope")) {
       if (RopeNode* node = hitObject->GetComponent<RopeNode>()) {
         if (dv::HingeJoint* joint = node->hingeJoin2D.Get()) joint->SetEnabled(false);
-        if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySound(sound->acCutRope);
+        SoundManager::PlayIfAny(&SoundManager::acCutRope);
         if (RopeManager* ropes = RopeManager::Instance.Get()) ropes->UnUseRope(*node);
       }
     } else if (hitObject->CompareTag("StickBarrie")) {

@@ -24,6 +24,18 @@ Skeleton& SkeletonAnimation::skeleton() { return instance_.skeleton(Path()); }
 AnimationState& SkeletonAnimation::state() { return instance_.state(Path()); }
 void SkeletonAnimation::ApplyState() { instance_.Apply(); }
 
+void SkeletonAnimation::SwitchData(AssetRef<SkeletonData> data) {
+  skeletonDataAsset = std::move(data);
+  Initialize(true);
+}
+
+float SkeletonAnimation::facing() const { return transform().localScale().x; }
+
+void SkeletonAnimation::SetFacing(float horizontalScale) {
+  Vector3 s = transform().localScale();
+  transform().SetLocalScale({horizontalScale, s.y, s.z});
+}
+
 const std::string& SkeletonAnimation::CurrentAnimationName(int track) {
   static const std::string none;
   if (!valid()) return none;

@@ -29,6 +29,11 @@ class SkeletonAnimation : public Renderer {
   AnimationState& state();
   // Poses the skeleton from the state now, so a change shows in this frame.
   void ApplyState();
+  // Other skeleton data, built at once over the current skeleton (listeners stay).
+  void SwitchData(AssetRef<SkeletonData> data);
+  // The horizontal scale of the skeleton's object: the facing characters use.
+  float facing() const;
+  void SetFacing(float horizontalScale);
   // The name of the animation current on a track; empty when the track is empty or
   // the skeleton could not be built.
   const std::string& CurrentAnimationName(int track = 0);
