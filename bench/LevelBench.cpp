@@ -77,15 +77,18 @@ struct PlayedLevel {
 };
 
 // The engine's bodies and colliders copied into a plain Box2D world: same shapes,
-// poses, velocities, masses, damping, frictions and sensors (joints are left out).
-struct RawMirror : ShapeSink {
+// poses, velocities, masses, damping, frictions, sensors and layer filter (joints are
+// left out).
+struct RawMirror : ShapeSink, b2ContactFilter {
   b2World world{b2Vec2(0, -9.81f)};
   b2Body* ground = nullptr;
   b2Body* current = nullptr;
   b2FixtureDef def;
+  const PhysicsWorld& physics;
 
-  explicit RawMirror(Engine& engine) {
-    world.SetGravity(b2Vec2(PhysicsWorld::Of(engine).gravity().x, PhysicsWorld::Of(engine).gravity().y));
+  explicit RawMirror(Engine& engine) : physics(PhysicsWorld::Of(engine)) {
+    world.SetGravity(b2Vec2(physics.gravity().x, physics.gravity().y));
+    world.SetContactFilter(this);
     b2BodyDef groundDef;
     ground = world.CreateBody(&groundDef);
     std::map<const RigidBody*, b2Body*> bodies;
@@ -109,6 +112,7 @@ struct RawMirror : ShapeSink {
         def.restitution = m ? m->bounciness : 0;
         def.isSensor = c->isTrigger();
         def.density = 1;
+        def.userData.pointer = static_cast<uintptr_t>(c->object().layer());
         c->BuildShapes(Placement(*c, owner), *this);
       }
     }
@@ -186,6 +190,9 @@ struct RawMirror : ShapeSink {
     if (closed) s.CreateLoop(v.data(), static_cast<int32>(v.size()));
     else s.CreateChain(v.data(), static_cast<int32>(v.size()), v.front(), v.back());
     Add(s);
+  }
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return physics.LayersCollide(static_cast<int>(a->GetUserData().pointer), static_cast<int>(b->GetUserData().pointer));
   }
   void Add(const b2Shape& shape) {
     def.shape = &shape;

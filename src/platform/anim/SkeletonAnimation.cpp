@@ -20,8 +20,8 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   instance_.Initialize(skeletonDataAsset.shared(), {initialSkinName, AnimationName, loop, initialFlipX}, overwrite);
 }
 
-Skeleton& SkeletonAnimation::skeleton() { return instance_.skeleton(Path()); }
-AnimationState& SkeletonAnimation::state() { return instance_.state(Path()); }
+Skeleton& SkeletonAnimation::skeleton() { return instance_.skeleton(*this); }
+AnimationState& SkeletonAnimation::state() { return instance_.state(*this); }
 void SkeletonAnimation::ApplyState() { instance_.Apply(); }
 
 void SkeletonAnimation::SwitchData(AssetRef<SkeletonData> data) {
@@ -78,7 +78,7 @@ void SkeletonAnimation::Draw(DrawContext& context) {
   for (size_t i = 0; i < slots.size(); ++i) {
     const Skeleton::Slot& slot = slots[i];
     if (slot.color.a <= 0 || !Corners(static_cast<int>(i), c)) continue;
-    const ArtAsset* art = instance_.ArtOf(*slot.attachment, Path());
+    const ArtAsset* art = instance_.ArtOf(*slot.attachment, *this);
     if (!art) continue;
     // The quad's own axes in pixels give its size, turn and mirroring.
     Vector2 p[4];

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ArtAsset.h"
 
@@ -24,13 +25,13 @@ bool SkeletonInstance::Initialize(std::shared_ptr<const SkeletonData> data, cons
   return true;
 }
 
-Skeleton& SkeletonInstance::skeleton(const std::string& owner) {
-  if (!skeleton_) throw std::runtime_error(owner + ": the skeleton is not initialised");
+Skeleton& SkeletonInstance::skeleton(const Component& owner) {
+  if (!skeleton_) throw std::runtime_error(owner.Path() + ": the skeleton is not initialised");
   return *skeleton_;
 }
 
-AnimationState& SkeletonInstance::state(const std::string& owner) {
-  if (!state_) throw std::runtime_error(owner + ": the skeleton is not initialised");
+AnimationState& SkeletonInstance::state(const Component& owner) {
+  if (!state_) throw std::runtime_error(owner.Path() + ": the skeleton is not initialised");
   return *state_;
 }
 
@@ -47,12 +48,12 @@ void SkeletonInstance::Apply() {
   skeleton_->UpdateWorldTransform();
 }
 
-const ArtAsset* SkeletonInstance::ArtOf(const Attachment& attachment, const std::string& owner) {
+const ArtAsset* SkeletonInstance::ArtOf(const Attachment& attachment, const Component& owner) {
   auto found = art_.find(attachment.art);
   if (found != art_.end()) return found->second.get();
   std::string error;
   auto art = ArtLibrary::Load(attachment.art, error);
-  if (!art) Log::Error(owner + ": " + error);
+  if (!art) Log::Error(owner.Path() + ": " + error);
   return art_.emplace(attachment.art, std::move(art)).first->second.get();
 }
 

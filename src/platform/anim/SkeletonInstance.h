@@ -9,6 +9,7 @@
 namespace dv {
 
 struct ArtAsset;
+class Component;
 
 // A skeleton and its animation state, built from skeleton data: what both the
 // world component and the UI widget of a skeleton hold.
@@ -26,8 +27,8 @@ class SkeletonInstance {
   bool Initialize(std::shared_ptr<const SkeletonData> data, const Settings& settings, bool overwrite);
   bool valid() const { return skeleton_ != nullptr; }
   // Throw when not initialised; `owner` names the component in the message.
-  Skeleton& skeleton(const std::string& owner);
-  AnimationState& state(const std::string& owner);
+  Skeleton& skeleton(const Component& owner);
+  AnimationState& state(const Component& owner);
   const Skeleton* get() const { return skeleton_.get(); }
 
   void Update(float seconds);
@@ -35,7 +36,7 @@ class SkeletonInstance {
   void Apply();
   // The art an attachment shows, loaded on first use; a missing file is reported
   // once (naming `owner`) and the slot then stays empty.
-  const ArtAsset* ArtOf(const Attachment& attachment, const std::string& owner);
+  const ArtAsset* ArtOf(const Attachment& attachment, const Component& owner);
 
  private:
   std::unique_ptr<Skeleton> skeleton_;

@@ -32,7 +32,7 @@ void SkeletonWidget::Draw(UiPainter& painter, const UiRect& rect, const Affine2&
   for (size_t i = 0; i < slots.size(); ++i) {
     const Skeleton::Slot& slot = slots[i];
     if (slot.color.a <= 0 || !skeleton->AttachmentMatrix(static_cast<int>(i), m)) continue;
-    const ArtAsset* art = instance_.ArtOf(*slot.attachment, Path());
+    const ArtAsset* art = instance_.ArtOf(*slot.attachment, *this);
     if (!art) continue;
     Affine2 quad = stand * Affine2{m[0], m[1], m[2], m[3], m[4], m[5]};
     SDL_Texture* texture = painter.resources().Art(*art, quad.ScaleX(), quad.ScaleY());

@@ -25,8 +25,8 @@ class SkeletonWidget : public Widget {
 
   void Initialize(bool overwrite);
   bool valid() const { return instance_.valid(); }
-  Skeleton& skeleton() { return instance_.skeleton(Path()); }
-  AnimationState& state() { return instance_.state(Path()); }
+  Skeleton& skeleton() { return instance_.skeleton(*this); }
+  AnimationState& state() { return instance_.state(*this); }
   void ApplyState() { instance_.Apply(); }
 
   SkeletonWidget() { raycastTarget = false; }

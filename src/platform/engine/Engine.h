@@ -92,6 +92,8 @@ class Engine {
     std::string Summary() const;
   };
   const FrameStats& stats() const { return stats_; }
+  // Grows with every change to a watched transform (see Transform::Watch).
+  uint32_t watchedMoves() const { return watchedMoves_; }
   void ResetStats() { stats_ = FrameStats{}; }
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
@@ -132,6 +134,7 @@ class Engine {
 
  private:
   friend class SceneObject;
+  friend class Transform;
   friend class Component;
   friend class SceneManager;
 
@@ -169,6 +172,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   FrameStats stats_;
+  uint32_t watchedMoves_ = 0;
   std::vector<Component*> lists_[kListCount];
   size_t holes_[kListCount] = {0, 0, 0};
   int iterating_ = 0;

@@ -3,10 +3,12 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
@@ -75,13 +77,13 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -108,6 +110,12 @@ class SceneObject final : public Object {
  private:
   friend class Engine;
   SceneObject(Engine* engine, std::string name);
+  // Components by type; interfaces that are not components take the plain cast.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return ComponentCast<T>(c);
+    else return dynamic_cast<T*>(c);
+  }
   Component* Attach(std::unique_ptr<Component> component, uint32_t hooks, std::type_index type);
   // Recomputes activeInHierarchy for this subtree; collects the objects whose value changed.
   void RefreshActive(std::vector<SceneObject*>& changed);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
 namespace dv {
@@ -19,6 +20,8 @@ Transform* Transform::parent() const {
 void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
+  if (watched_)
+    if (Engine* engine = owner_.engine()) ++engine->watchedMoves_;
   for (auto& child : owner_.children()) child->transform().MarkDirty();
 }
 

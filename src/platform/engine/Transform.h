@@ -42,6 +42,11 @@ class Transform final : public Object {
   // (physics, renderers) skip work for objects that did not move.
   uint32_t version() const { return version_; }
 
+  // For a system that keeps its own copy of this pose (a physics body): from now on
+  // every change counts in the engine's watchedMoves(), so the system can skip its
+  // pass over its copies when nothing it watches moved.
+  void Watch() { watched_ = true; }
+
   // Called by SceneObject when the parent changes.
   void MarkDirty();
 
@@ -61,6 +66,7 @@ class Transform final : public Object {
   mutable World world_;
   mutable bool dirty_ = true;
   uint32_t version_ = 0;
+  bool watched_ = false;
 };
 
 }  // namespace dv

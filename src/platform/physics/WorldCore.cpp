@@ -123,6 +123,19 @@ bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 // ---------------------------------------------------------------- the step
 
 void WorldCore::Sync() {
+  if (syncAll || engine.watchedMoves() != syncedMoves) {
+    SyncBodies();
+    SyncColliders();
+    syncAll = false;
+    syncedMoves = engine.watchedMoves();
+  }
+  for (size_t i = 0; i < joints.size(); ++i) {
+    JointState* j = joints[i];
+    if (j && !j->joint && !j->broken) TryCreateJoint(*j);
+  }
+}
+
+void WorldCore::SyncBodies() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyState* b = bodies[i];
     if (!b || !b->body) continue;
@@ -142,6 +155,9 @@ void WorldCore::Sync() {
     float angle = t.rotation() * kDegToRad;
     if (p.x != b->pose.x || p.y != b->pose.y || angle != b->angle) MoveBody(*b, b2Vec2(p.x, p.y), angle);
   }
+}
+
+void WorldCore::SyncColliders() {
   for (size_t i = 0; i < colliders.size(); ++i) {
     ColliderState* s = colliders[i];
     if (!s) continue;
@@ -158,13 +174,10 @@ void WorldCore::Sync() {
     if (s->fixtures.empty() && s->problemLogged) continue;
     if (!SamePlacement(PlacementOf(c, rb), s->placement)) Rebuild(c);
   }
-  for (size_t i = 0; i < joints.size(); ++i) {
-    JointState* j = joints[i];
-    if (j && !j->joint && !j->broken) TryCreateJoint(*j);
-  }
 }
 
 void WorldCore::Step(float seconds) {
+  ReleaseDisabledBodies();
   Sync();
   carriedNow.swap(carriedNext);
   carriedNext.clear();
@@ -180,6 +193,8 @@ void WorldCore::Step(float seconds) {
 }
 
 void WorldCore::WriteBack() {
+  // Nothing watched moved since Sync: after this pass's own writes, none needs it.
+  const bool caughtUp = engine.watchedMoves() == syncedMoves && nestedBodies == 0;
   written.clear();
   auto write = [this](BodyState* b) {
     RigidBody& rb = *b->component;
@@ -190,6 +205,7 @@ void WorldCore::WriteBack() {
     if (p.x == b->pose.x && p.y == b->pose.y && angle == b->angle) return;
     b->pose = p;
     b->angle = angle;
+    if (b->body->GetType() == b2_kinematicBody) ++overlapInputs;
     Transform& t = rb.transform();
     if (!t.parent()) {
       t.SetLocalPosition({p.x, p.y, t.localPosition().z});
@@ -204,6 +220,9 @@ void WorldCore::WriteBack() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyState* b = bodies[i];
     if (!b || !b->body || b->body->GetType() == b2_staticBody || !b->body->IsEnabled()) continue;
+    const bool awake = b->body->IsAwake();
+    if (!awake && b->resting) continue;
+    b->resting = !awake;
     if (b->nested && nestedBodies > 0) {
       nestedScratch.push_back(b);
       continue;
@@ -226,11 +245,14 @@ void WorldCore::WriteBack() {
     b->seenVersion = b->component->transform().version();
     for (Collider* c : b->colliders) c->state_->seenVersion = c->transform().version();
   }
+  if (caughtUp) syncedMoves = engine.watchedMoves();
 }
 
 void WorldCore::OverlapPass() {
   // The engine makes no contact between two bodies that are not dynamic; a trigger on a
   // kinematic body (a moving pin's head) still has to meet kinematic and static colliders.
+  if (overlapInputs == overlapInputsSeen) return;
+  overlapInputsSeen = overlapInputs;
   overlapScratch.clear();
   struct Query final : b2QueryCallback {
     WorldCore* core;

@@ -46,6 +46,8 @@ struct BodyState {
   float angle = 0;
   // A body under another body is written back after it.
   bool nested = false;
+  // Asleep, with its resting velocity already written back: nothing to write until it wakes.
+  bool resting = false;
   size_t slot = 0;
 };
 
@@ -132,6 +134,18 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   std::vector<Pending> pending;
   int nestedBodies = 0;
   bool stepping = false;
+  // The engine's watched moves Sync last caught up with; with none since (and no
+  // collider waiting for its pieces) nothing can have moved and the pass is skipped.
+  uint32_t syncedMoves = 0;
+  bool syncAll = true;
+  // Grows with every change the kinematic overlap pass reads: pieces, layers, body
+  // types, enabling, and poses of bodies that are not dynamic. Unchanged, the pass
+  // would find the overlaps it found last time.
+  uint32_t overlapInputs = 1, overlapInputsSeen = 0;
+  // Bodies disabled since the last step: those left without colliders or joints leave
+  // the engine's world (the engine walks every body it holds each step) and are made
+  // anew when enabled, from the component's own fields.
+  std::vector<Ref<RigidBody>> disabledBodies;
 
   // --- contacts (inside the step: record only)
   void BeginContact(b2Contact* contact) override;
@@ -147,6 +161,7 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   // The body's component is being deleted without its hooks: drop the engine's body
   // without calling into other components.
   void ForgetBody(BodyState& b);
+  void ReleaseDisabledBodies();
   void ApplyMass(BodyState& b);
   void RebuildLock(BodyState& b);
   void ApplyType(RigidBody& rb);
@@ -178,6 +193,8 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
 
   // --- the step
   void Sync();
+  void SyncBodies();
+  void SyncColliders();
   void Step(float seconds);
   void WriteBack();
   void OverlapPass();

@@ -136,6 +136,7 @@ BodyState& WorldCore::EnsureBody(RigidBody& rb) {
   def.enabled = rb.enabled() && rb.object().activeInHierarchy();
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   b.body = world.CreateBody(&def);
+  t.Watch();
   b.seenVersion = t.version();
   b.pose = def.position;
   b.angle = angle;
@@ -153,7 +154,29 @@ BodyState& WorldCore::EnsureBody(RigidBody& rb) {
 void WorldCore::RefreshEnabled(RigidBody& rb) {
   if (!rb.state_ || !rb.state_->body) return;
   bool on = rb.isActiveAndEnabled();
-  if (rb.state_->body->IsEnabled() != on) rb.state_->body->SetEnabled(on);
+  if (rb.state_->body->IsEnabled() == on) return;
+  rb.state_->body->SetEnabled(on);
+  ++overlapInputs;
+  if (!on) disabledBodies.emplace_back(&rb);
+}
+
+void WorldCore::ReleaseDisabledBodies() {
+  if (disabledBodies.empty()) return;
+  for (Ref<RigidBody>& ref : disabledBodies) {
+    RigidBody* rb = ref.Get();
+    BodyState* b = rb ? rb->state_.get() : nullptr;
+    if (!b || !b->body || b->body->IsEnabled() || !b->colliders.empty()) continue;
+    bool jointed = false;
+    for (JointState* j : joints)
+      if (j && j->joint && (j->joint->GetBodyA() == b->body || j->joint->GetBodyB() == b->body)) jointed = true;
+    if (jointed) continue;
+    // What the body is made from again when enabled.
+    rb->velocity_ = V2(b->body->GetLinearVelocity());
+    rb->angularVelocity_ = b->body->GetAngularVelocity() * kRadToDeg;
+    ForgetBody(*b);
+    rb->state_.reset();
+  }
+  disabledBodies.clear();
 }
 
 void WorldCore::Adopt(RigidBody& rb) {
@@ -191,6 +214,7 @@ void WorldCore::DestroyBody(RigidBody& rb) {
   if (b->nested) --nestedBodies;
   bodies[b->slot] = nullptr;
   ++holes;
+  ++overlapInputs;
   rb.state_.reset();
   for (Collider* c : attached)
     if (c->state_->attached) Build(*c->state_);
@@ -219,6 +243,8 @@ void WorldCore::ForgetBody(BodyState& b) {
   if (b.nested) --nestedBodies;
   bodies[b.slot] = nullptr;
   ++holes;
+  ++overlapInputs;
+  syncAll = true;
 }
 
 void WorldCore::ApplyMass(BodyState& b) {
@@ -265,6 +291,7 @@ void WorldCore::ApplyType(RigidBody& rb) {
   // The engine drops the body's contacts; they begin again (or move to the overlap pass).
   for (Collider* c : b.colliders) Carry(*c->state_);
   b.body->SetType(type);
+  ++overlapInputs;
   ApplyMass(b);
   RebuildLock(b);
 }
@@ -288,6 +315,7 @@ void WorldCore::ApplyMaterial(RigidBody& rb) {
 void WorldCore::MoveBody(BodyState& b, b2Vec2 position, float angle) {
   if (!b.body) return;
   b.body->SetTransform(position, angle);
+  if (b.body->GetType() != b2_dynamicBody) ++overlapInputs;
   if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
   b.pose = position;
   b.angle = angle;
@@ -299,7 +327,7 @@ void WorldCore::MoveBody(BodyState& b, b2Vec2 position, float angle) {
 RigidBody* WorldCore::OwnerOf(const Collider& c) const {
   for (const SceneObject* o = &c.object(); o; o = o->parent())
     for (const auto& comp : o->components())
-      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && !rb->dying_) return rb;
+      if (auto* rb = ComponentCast<RigidBody>(comp.get()); rb && !rb->dying_) return rb;
   return nullptr;
 }
 
@@ -335,6 +363,7 @@ void WorldCore::Attach(Collider& c) {
   if (s.attached) return;
   s.attached = true;
   s.needsBuild = false;
+  c.transform().Watch();
   s.slot = colliders.size();
   colliders.push_back(&s);
   Build(s);
@@ -365,6 +394,7 @@ void WorldCore::Build(ColliderState& s) {
     return;
   }
   s.problemLogged = false;
+  ++overlapInputs;
   RigidBody* rb = OwnerOf(c);
   BodyState* owner = rb ? &EnsureBody(*rb) : nullptr;
   s.placement = PlacementOf(c, rb);
@@ -406,6 +436,7 @@ void WorldCore::DestroyFixtures(ColliderState& s) {
   if (body)
     for (b2Fixture* f : s.fixtures) body->DestroyFixture(f);
   bool had = !s.fixtures.empty();
+  if (had) ++overlapInputs;
   s.fixtures.clear();
   s.mirror.clear();
   if (BodyState* o = s.owner) {
@@ -464,6 +495,7 @@ void WorldCore::ApplySurface(ColliderState& s) {
 }
 
 void WorldCore::Refilter(ColliderState& s) {
+  ++overlapInputs;
   for (b2Fixture* f : s.fixtures) f->Refilter();
   // A sleeping body would not notice a collision its new layer allows.
   if (s.owner && s.owner->body && s.owner->body->GetType() != b2_staticBody && !s.fixtures.empty())

@@ -63,6 +63,7 @@ class ParticleEffect : public Renderer {
   void OnEnable() override;
 
  protected:
+  bool simulates() const override { return true; }
   void Simulate(float deltaTime, double now) override;
   void Draw(DrawContext& context) override;
 

@@ -42,6 +42,7 @@ void RenderSystem::AddRenderer(Renderer* renderer) {
   renderer->system_ = this;
   renderer->visibilityKnown_ = false;
   renderers_.push_back(renderer);
+  if (renderer->simulates()) simulated_.push_back(renderer);
 }
 
 void RenderSystem::RemoveRenderer(Renderer* renderer) {
@@ -50,28 +51,26 @@ void RenderSystem::RemoveRenderer(Renderer* renderer) {
   renderer->visibilityKnown_ = false;
   renderer->visible_ = false;
   std::erase(renderers_, renderer);
+  if (renderer->simulates()) std::erase(simulated_, renderer);
 }
 
 void RenderSystem::UpdateVisibility() {
   float dt = engine_.clock().deltaTime();
   double now = engine_.clock().time();
-  // Hooks may activate, deactivate or destroy objects: work on a snapshot held by Refs.
-  std::vector<Ref<Component>> snapshot(renderers_.begin(), renderers_.end());
-  for (auto& ref : snapshot)
+  // Simulating may activate, deactivate or destroy objects: it works on a snapshot held by Refs.
+  simulating_.assign(simulated_.begin(), simulated_.end());
+  for (auto& ref : simulating_)
     if (auto* r = static_cast<Renderer*>(ref.Get()); r && r->system_ == this)
       engine_.Invoke(*r, "Simulate", [&] { r->Simulate(dt, now); });
+  simulating_.clear();
 
   Camera* camera = mainCamera();
   if (!camera) return;  // nothing to compare with: every renderer keeps its state
   Bounds view = camera->viewBounds();
-  struct Change {
-    Ref<Component> renderer;
-    bool visible;
-  };
-  std::vector<Change> changes;
-  for (auto& ref : snapshot) {
-    auto* r = static_cast<Renderer*>(ref.Get());
-    if (!r || r->system_ != this) continue;
+  // No hook runs while the list is walked; the hooks of what changed run after.
+  std::vector<Change>& changes = changes_;
+  changes.clear();
+  for (Renderer* r : renderers_) {
     bool inView = r->bounds().Overlaps(view);
     if (!r->visibilityKnown_) {
       // A renderer starts in the state it starts in, without a hook.
@@ -81,7 +80,7 @@ void RenderSystem::UpdateVisibility() {
     }
     if (inView == r->visible_) continue;
     r->visible_ = inView;
-    changes.push_back({ref, inView});
+    changes.push_back({Ref<Component>(r), inView});
   }
   for (auto& change : changes) {
     Component* r = change.renderer.Get();
@@ -98,6 +97,7 @@ void RenderSystem::UpdateVisibility() {
         engine_.Invoke(*c, "OnBecameInvisible", [&] { c->OnBecameInvisible(); });
     }
   }
+  changes.clear();
 }
 
 void RenderSystem::Render() {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/EngineSystem.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Vector.h"
 
 namespace dv {
@@ -70,6 +72,14 @@ class RenderSystem : public EngineSystem {
   Vector2 screenSize_{kHeadlessWidth, kHeadlessHeight};
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> simulated_;  // those that move on their own
+  // Scratch lists of the visibility pass, kept to spare an allocation each frame.
+  std::vector<Ref<Component>> simulating_;
+  struct Change {
+    Ref<Component> renderer;
+    bool visible;
+  };
+  std::vector<Change> changes_;
   std::vector<Renderer*> order_;  // scratch: drawing order
   size_t drawn_ = 0;
   std::vector<std::pair<int, ScreenDrawer*>> screenDrawers_;

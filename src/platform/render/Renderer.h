@@ -31,6 +31,8 @@ class Renderer : public Component {
  protected:
   friend class RenderSystem;
   // Frame step (8), before visibility: advance what moves on its own (trails, particles).
+  // Only renderers that say they simulate are called.
+  virtual bool simulates() const { return false; }
   virtual void Simulate(float deltaTime, double time) {}
   virtual void Draw(DrawContext& context) = 0;
 

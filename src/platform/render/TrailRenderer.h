@@ -33,6 +33,7 @@ class TrailRenderer : public Renderer {
   Bounds bounds() const override;
 
  protected:
+  bool simulates() const override { return true; }
   void Simulate(float deltaTime, double now) override;
   void Draw(DrawContext& context) override;
 

@@ -18,12 +18,12 @@ template <class F>
 void ForElements(SceneObject& object, F&& visit) {
   for (const auto& c : object.components())
     if (c->isActiveAndEnabled())
-      if (auto* e = dynamic_cast<UiElement*>(c.get())) visit(*e);
+      if (auto* e = ComponentCast<UiElement>(c.get())) visit(*e);
 }
 
 RectLayout* LayoutOf(SceneObject& object) {
   for (const auto& c : object.components())
-    if (auto* l = dynamic_cast<RectLayout*>(c.get())) return l;
+    if (auto* l = ComponentCast<RectLayout>(c.get())) return l;
   return nullptr;
 }
 
@@ -164,7 +164,7 @@ PointerHandler* UiSystem::HandlerAt(Vector2 screen) {
   for (SceneObject* o = hit; o; o = o->parent()) {
     for (const auto& c : o->components())
       if (c->isActiveAndEnabled())
-        if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->AsHandler()) return e->AsHandler();
+        if (auto* e = ComponentCast<UiElement>(c.get()); e && e->AsHandler()) return e->AsHandler();
     if (o->GetComponent<Canvas>()) break;
   }
   return nullptr;
