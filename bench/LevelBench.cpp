@@ -233,6 +233,7 @@ std::string LevelName(int which) {
 // in turns of a stretch each so both see the same machine load.
 void BM_FixedStepOverRaw(benchmark::State& state) {
   PlayedLevel level(LevelFile(state.range(0)), false);
+  level.engine.CollectStats(true);
   RawMirror raw(level.engine);
   double engineSeconds = 0, rawSeconds = 0;
   long steps = 0;
@@ -314,6 +315,7 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
   state.counters["drawn"] = static_cast<double>(level.render->drawnLastFrame());
+  state.counters["renderers"] = static_cast<double>(level.render->renderers().size());
 }
 BENCHMARK(BM_LevelFrameDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -50,6 +50,7 @@ int PlayCommand::Run(std::ostream& err) {
   int status = 0;
   {
     Engine engine({assetsRoot_, static_cast<uint32_t>(SDL_GetTicks())});
+    engine.CollectStats(options_.stats);
     InputSystem& input = engine.Extension<InputSystem>();
     RenderSystem& render = engine.Extension<RenderSystem>();
     render.SetBackend(window.get());

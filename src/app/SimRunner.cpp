@@ -109,6 +109,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   // With --stats every frame is drawn, so its times are those a player's frames take.
   std::unique_ptr<HeadlessBackend> statsSurface;
   if (options_.stats) {
+    engine.CollectStats(true);
     std::string error;
     statsSurface = HeadlessBackend::Create(RenderSystem::kHeadlessWidth, RenderSystem::kHeadlessHeight, error);
     if (statsSurface) {

@@ -9,6 +9,7 @@ namespace dv {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data)
     : data_(std::move(data)), bones_(data_->bones.size()), slots_(data_->slots.size()) {
+  defaultSkin_ = data_->FindSkin("default");
   SetToSetupPose();
   UpdateWorldTransform();
 }
@@ -16,6 +17,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data)
 void Skeleton::SetSkin(Skin skin) {
   skin_ = std::move(skin);
   hasSkin_ = true;
+  ++skinRevision_;
 }
 
 bool Skeleton::SetSkin(const std::string& name) {
@@ -53,13 +55,17 @@ const Attachment* Skeleton::FindAttachment(int slot, const std::string& name) co
   if (name.empty()) return nullptr;
   if (hasSkin_)
     if (const Attachment* a = skin_.GetAttachment(slot, name)) return a;
-  if (const Skin* base = data_->FindSkin("default")) return base->GetAttachment(slot, name);
+  if (defaultSkin_) return defaultSkin_->GetAttachment(slot, name);
   return nullptr;
 }
 
 void Skeleton::SetAttachment(int slot, const std::string& name) {
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) return;
-  slots_[slot].attachment = FindAttachment(slot, name);
+  Slot& s = slots_[slot];
+  // Animations key the same attachment frame after frame.
+  if (s.skinRevision == skinRevision_ && (s.attachment ? s.attachment->name == name : name.empty())) return;
+  s.attachment = FindAttachment(slot, name);
+  s.skinRevision = skinRevision_;
 }
 
 void Skeleton::UpdateWorldTransform() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class Skeleton {
   struct Slot {
     const Attachment* attachment = nullptr;
     Color color;
+    // The skin revision the attachment was looked up in.
+    uint32_t skinRevision = 0;
   };
 
   explicit Skeleton(std::shared_ptr<const SkeletonData> data);
@@ -54,6 +57,9 @@ class Skeleton {
   std::vector<Slot> slots_;
   Skin skin_;
   bool hasSkin_ = false;
+  // Grows with every skin change, so that slots look their attachments up again.
+  uint32_t skinRevision_ = 1;
+  const Skin* defaultSkin_ = nullptr;
 };
 
 }  // namespace dv

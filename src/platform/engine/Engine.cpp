@@ -395,13 +395,14 @@ void Engine::Frame(double realSeconds) {
   current = this;
   clock_.BeginFrame(realSeconds);
   using Timer = std::chrono::steady_clock;
-  const Timer::time_point frameStart = Timer::now();
+  const bool timed = collectStats_;
+  const Timer::time_point frameStart = timed ? Timer::now() : Timer::time_point();
   const bool loading = scenes_->loadPending();
 
   scenes_->FinishPendingLoad();  // (1)
   RunStarts();                   // (2)
   while (clock_.NextFixedStep()) {  // (3)
-    const Timer::time_point stepStart = Timer::now();
+    const Timer::time_point stepStart = timed ? Timer::now() : Timer::time_point();
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
     for (size_t i = 0; i < systems_.size(); ++i) {
       EngineSystem* s = systems_[i];
@@ -411,7 +412,7 @@ void Engine::Frame(double realSeconds) {
         Log::Exception(TypeNameOf(typeid(*s)) + ".FixedStep: " + e.what());
       }
     }
-    stats_.fixedStepSeconds += std::chrono::duration<double>(Timer::now() - stepStart).count();
+    if (timed) stats_.fixedStepSeconds += std::chrono::duration<double>(Timer::now() - stepStart).count();
     ++stats_.fixedSteps;
   }
   clock_.EndFixedSteps();
@@ -424,15 +425,16 @@ void Engine::Frame(double realSeconds) {
   RunSystems(&EngineSystem::Render, "Render");                   // (9)
   FlushDestroyed();                                               // (10)
   CompactLists();
-  double spent = std::chrono::duration<double>(Timer::now() - frameStart).count();
+  current = outer;
   ++stats_.frames;
+  if (!timed) return;
+  double spent = std::chrono::duration<double>(Timer::now() - frameStart).count();
   stats_.frameSeconds += spent;
   stats_.worstFrameSeconds = std::max(stats_.worstFrameSeconds, spent);
   if (!loading) {
     stats_.worstPlayFrameSeconds = std::max(stats_.worstPlayFrameSeconds, spent);
     if (spent > kHitchSeconds && stats_.hitchesAt.size() < 16) stats_.hitchesAt.push_back(clock_.time());
   }
-  current = outer;
 }
 
 void Engine::Broadcast(void (Component::*hook)(bool), bool value, const char* name) {

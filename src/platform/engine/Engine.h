@@ -78,7 +78,8 @@ class Engine {
 
   // --- the frame (see the frame order in the engine notes)
   void Frame(double realSeconds);
-  // Where the frames' time went, measured as they run (for benchmarks and --stats).
+  // Where the frames' time went, measured as they run once asked to (for benchmarks
+  // and --stats): the clock is read around every frame and fixed step then.
   struct FrameStats {
     long frames = 0;
     long fixedSteps = 0;
@@ -95,6 +96,7 @@ class Engine {
   // Grows with every change to a watched transform (see Transform::Watch).
   uint32_t watchedMoves() const { return watchedMoves_; }
   void ResetStats() { stats_ = FrameStats{}; }
+  void CollectStats(bool on) { collectStats_ = on; }
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
   // A platform layer owned by this engine (physics world, input, renderer), made on
@@ -172,6 +174,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   FrameStats stats_;
+  bool collectStats_ = false;
   uint32_t watchedMoves_ = 0;
   std::vector<Component*> lists_[kListCount];
   size_t holes_[kListCount] = {0, 0, 0};

@@ -43,38 +43,57 @@ PhysicsHit WorldCore::Linecast(Vector2 a, Vector2 b, LayerMask mask) {
   float length = d.Magnitude();
   if (!std::isfinite(length) || !std::isfinite(a.x) || !std::isfinite(a.y)) return {};
   if (length < 1e-6f) return PointQuery(a, mask);
-  // The engine's ray misses a shape it starts in; that shape is the first one met.
-  PhysicsHit inside = PointQuery(a, mask);
-  if (inside) {
-    inside.normal = -(d / length);
-    return inside;
-  }
-  struct Ray final : b2RayCastCallback {
+  // One walk of the broad phase finds both what the line starts in (the engine's ray
+  // misses a shape it starts in; that shape is the first one met) and what it crosses.
+  struct Walk {
+    const b2BroadPhase* broadPhase;
     LayerMask mask;
+    b2Vec2 start;
+    Collider* inside = nullptr;
     Collider* best = nullptr;
     float fraction = 2;
     b2Vec2 point, normal;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+      auto* fp = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxy));
+      b2Fixture* f = fp->fixture;
       Collider* c = ColliderOf(f);
-      if (!c || !mask.Contains(c->object().layer())) return -1.0f;  // ignore and go on
-      if (fr < fraction || (fr == fraction && WorldCore::Before(c, best))) {
-        best = c;
-        fraction = fr;
-        point = p;
-        normal = n;
+      if (!c || !mask.Contains(c->object().layer())) return input.maxFraction;
+      if (f->TestPoint(start)) {
+        if (WorldCore::Before(c, inside)) inside = c;
+        // Only what also holds the start can matter now.
+        return std::fmin(input.maxFraction, 1e-6f);
       }
-      return fr;  // only nearer hits from now on
+      if (inside) return input.maxFraction;
+      b2RayCastOutput out;
+      if (!f->RayCast(&out, input, fp->childIndex)) return input.maxFraction;
+      if (out.fraction < fraction || (out.fraction == fraction && WorldCore::Before(c, best))) {
+        best = c;
+        fraction = out.fraction;
+        point = input.p1 + out.fraction * (input.p2 - input.p1);
+        normal = out.normal;
+      }
+      return out.fraction;  // only nearer hits from now on
     }
-  } ray;
-  ray.mask = mask;
-  world.RayCast(&ray, B2(a), B2(b));
+  } walk;
+  walk.broadPhase = &world.GetContactManager().m_broadPhase;
+  walk.mask = mask;
+  walk.start = B2(a);
+  b2RayCastInput input;
+  input.p1 = B2(a);
+  input.p2 = B2(b);
+  input.maxFraction = 1;
+  walk.broadPhase->RayCast(&walk, input);
   PhysicsHit hit;
-  if (ray.best) {
-    hit.collider = ray.best;
-    hit.point = V2(ray.point);
-    hit.normal = V2(ray.normal);
-    hit.fraction = ray.fraction;
-    hit.distance = ray.fraction * length;
+  if (walk.inside) {
+    hit.collider = walk.inside;
+    hit.point = a;
+    hit.normal = -(d / length);
+  } else if (walk.best) {
+    hit.collider = walk.best;
+    hit.point = V2(walk.point);
+    hit.normal = V2(walk.normal);
+    hit.fraction = walk.fraction;
+    hit.distance = walk.fraction * length;
   }
   return hit;
 }

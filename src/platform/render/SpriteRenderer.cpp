@@ -30,9 +30,15 @@ Bounds SpriteRenderer::bounds() const {
   if (!sprite) return Bounds::At(t.position().xy());
   Vector2 min, max;
   LocalRect(min, max);
-  Bounds b = Bounds::Empty();
-  for (Vector2 c : {min, Vector2{max.x, min.y}, max, Vector2{min.x, max.y}}) b.Encapsulate(t.TransformPoint(c).xy());
-  return b;
+  // Asked every frame; most sprites have not moved since.
+  if (cached_.valid && cached_.version == t.version() && cached_.min == min && cached_.max == max) return cached_.bounds;
+  // The box around the turned rectangle: its centre plus the reach of both half axes.
+  Vector2 half = (max - min) * 0.5f;
+  Vector2 center = t.TransformPoint({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, 0}).xy();
+  Vector2 ax = t.TransformDirection({half.x, 0}), ay = t.TransformDirection({0, half.y});
+  Vector2 reach{std::fabs(ax.x) + std::fabs(ay.x), std::fabs(ax.y) + std::fabs(ay.y)};
+  cached_ = {true, t.version(), min, max, {center - reach, center + reach}};
+  return cached_.bounds;
 }
 
 void SpriteRenderer::Draw(DrawContext& context) {

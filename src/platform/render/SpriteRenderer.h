@@ -23,6 +23,15 @@ class SpriteRenderer : public Renderer {
  private:
   // The sprite's rectangle in the object's local space.
   void LocalRect(Vector2& min, Vector2& max) const;
+
+  // The last bounds, for the transform version and local rectangle they were made from.
+  struct CachedBounds {
+    bool valid = false;
+    uint32_t version = 0;
+    Vector2 min, max;
+    Bounds bounds;
+  };
+  mutable CachedBounds cached_;
 };
 
 }  // namespace dv

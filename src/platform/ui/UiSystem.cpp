@@ -87,12 +87,20 @@ void UiSystem::Refresh() {
 void UiSystem::LayoutNode(SceneObject& object, const UiRect& parentRect, const Affine2& parentWorld,
                           uint32_t parentRevision) {
   if (!object.activeInHierarchy()) return;
-  ForElements(object, [&](UiElement& e) { engine_.Invoke(e, "Sync", [&] { e.Sync(); }); });
+  // One pass syncs the elements and finds the layout (a canvas keeps the frame it is given).
+  RectLayout* layout = nullptr;
+  bool canvas = false;
+  for (const auto& c : object.components()) {
+    Component* component = c.get();
+    if (!layout) layout = ComponentCast<RectLayout>(component);
+    if (!canvas) canvas = ComponentCast<Canvas>(component) != nullptr;
+    if (!component->isActiveAndEnabled()) continue;
+    if (auto* e = ComponentCast<UiElement>(component)) engine_.Invoke(*e, "Sync", [&] { e->Sync(); });
+  }
   const UiRect* rect = &parentRect;
   const Affine2* world = &parentWorld;
   uint32_t revision = parentRevision;
-  RectLayout* layout = LayoutOf(object);
-  if (layout && !object.GetComponent<Canvas>()) {
+  if (layout && !canvas) {
     layout->Compute(parentRect, parentWorld, parentRevision);
     rect = &layout->rect();
     world = &layout->world();
