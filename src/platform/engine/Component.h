@@ -21,6 +21,9 @@ enum HookBits : uint32_t {
   kHookUpdate = 1u << 0,
   kHookFixedStep = 1u << 1,
   kHookLateUpdate = 1u << 2,
+  // Hears when a renderer of its object enters or leaves the view: only such objects'
+  // renderers are checked against the view every frame.
+  kHookVisibility = 1u << 3,
 };
 
 // Base of every behaviour. All hooks run on the main thread; an inactive
@@ -77,6 +80,9 @@ class Component : public Object {
       if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) m |= kHookUpdate;
       if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>) m |= kHookFixedStep;
       if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
+                    !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>)
+        m |= kHookVisibility;
       return m;
     }
   }
@@ -94,7 +100,7 @@ class Component : public Object {
   bool started_ = false;   // first-frame hook delivered
   bool startQueued_ = false;
   bool destroyQueued_ = false;
-  int32_t slots_[3] = {-1, -1, -1};  // places in the engine's per-frame lists
+  int32_t slots_[4] = {-1, -1, -1, -1};  // places in the engine's per-frame lists
 };
 
 }  // namespace dv

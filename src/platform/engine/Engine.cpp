@@ -177,7 +177,7 @@ void Engine::RefreshRunning(Component& c) {
 }
 
 void Engine::AddToLists(Component& c) {
-  static constexpr uint32_t kBits[kListCount] = {kHookUpdate, kHookFixedStep, kHookLateUpdate};
+  static constexpr uint32_t kBits[kListCount] = {kHookUpdate, kHookFixedStep, kHookLateUpdate, kHookVisibility};
   for (int l = 0; l < kListCount; ++l) {
     if (!(c.hooks_ & kBits[l]) || c.slots_[l] >= 0) continue;
     c.slots_[l] = static_cast<int32_t>(lists_[l].size());

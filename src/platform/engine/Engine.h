@@ -93,6 +93,9 @@ class Engine {
     std::string Summary() const;
   };
   const FrameStats& stats() const { return stats_; }
+  // Started, running components that hear visibility changes (kHookVisibility), in
+  // the order they started; null entries are holes left by those that stopped.
+  const std::vector<Component*>& visibilityListeners() const { return lists_[kVisibilityList]; }
   // Grows with every change to a watched transform (see Transform::Watch).
   uint32_t watchedMoves() const { return watchedMoves_; }
   void ResetStats() { stats_ = FrameStats{}; }
@@ -140,7 +143,7 @@ class Engine {
   friend class Component;
   friend class SceneManager;
 
-  enum List { kUpdateList, kFixedList, kLateList, kListCount };
+  enum List { kUpdateList, kFixedList, kLateList, kVisibilityList, kListCount };
 
   // Puts a prototype tree (a fresh copy) into the scene and delivers its hooks.
   void Adopt(std::vector<std::unique_ptr<SceneObject>> trees, SceneObject* parent,
@@ -177,7 +180,7 @@ class Engine {
   bool collectStats_ = false;
   uint32_t watchedMoves_ = 0;
   std::vector<Component*> lists_[kListCount];
-  size_t holes_[kListCount] = {0, 0, 0};
+  size_t holes_[kListCount] = {};
   int iterating_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<SceneObject>> destroyObjects_;

@@ -54,6 +54,22 @@ void RenderSystem::RemoveRenderer(Renderer* renderer) {
   if (renderer->simulates()) std::erase(simulated_, renderer);
 }
 
+void RenderSystem::Check(Renderer& r, const Bounds& view, std::vector<Change>& changes) {
+  r.checkedInPass_ = pass_;
+  bool inView = r.bounds().Overlaps(view);
+  if (!r.visibilityKnown_) {
+    // A renderer starts in the state it starts in, without a hook.
+    r.visibilityKnown_ = true;
+    r.visible_ = inView;
+    return;
+  }
+  if (inView == r.visible_) return;
+  r.visible_ = inView;
+  changes.push_back({Ref<Component>(&r), inView});
+}
+
+bool RenderSystem::CheckedLastPass(const Renderer& r) const { return r.checkedInPass_ == pass_; }
+
 void RenderSystem::UpdateVisibility() {
   float dt = engine_.clock().deltaTime();
   double now = engine_.clock().time();
@@ -67,20 +83,18 @@ void RenderSystem::UpdateVisibility() {
   Camera* camera = mainCamera();
   if (!camera) return;  // nothing to compare with: every renderer keeps its state
   Bounds view = camera->viewBounds();
-  // No hook runs while the list is walked; the hooks of what changed run after.
+  ++pass_;
+  // Only renderers whose objects have a component that hears the change are checked;
+  // others answer isVisible() when asked. No hook runs while the listeners are walked
+  // (the list cannot change under the walk); the hooks of what changed run after.
   std::vector<Change>& changes = changes_;
   changes.clear();
-  for (Renderer* r : renderers_) {
-    bool inView = r->bounds().Overlaps(view);
-    if (!r->visibilityKnown_) {
-      // A renderer starts in the state it starts in, without a hook.
-      r->visibilityKnown_ = true;
-      r->visible_ = inView;
-      continue;
+  for (Component* listener : engine_.visibilityListeners()) {
+    if (!listener) continue;
+    for (const auto& c : listener->object().components()) {
+      auto* r = ComponentCast<Renderer>(c.get());
+      if (r && r->system_ == this && r->checkedInPass_ != pass_) Check(*r, view, changes);
     }
-    if (inView == r->visible_) continue;
-    r->visible_ = inView;
-    changes.push_back({Ref<Component>(r), inView});
   }
   for (auto& change : changes) {
     Component* r = change.renderer.Get();

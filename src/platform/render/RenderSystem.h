@@ -7,6 +7,7 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector.h"
+#include "platform/render/Bounds.h"
 
 namespace dv {
 
@@ -80,6 +81,8 @@ class RenderSystem : public EngineSystem {
     bool visible;
   };
   std::vector<Change> changes_;
+  // Counts visibility passes; a renderer notes the pass it was last checked in.
+  uint64_t pass_ = 1;
   std::vector<Renderer*> order_;  // scratch: drawing order
   size_t drawn_ = 0;
   std::vector<std::pair<int, ScreenDrawer*>> screenDrawers_;
@@ -88,6 +91,9 @@ class RenderSystem : public EngineSystem {
   Vector2 screenContextSize_{};
 
   void DrawScreen();
+  void Check(Renderer& r, const Bounds& view, std::vector<Change>& changes);
+  bool CheckedLastPass(const Renderer& r) const;
+  friend class Renderer;
 };
 
 }  // namespace dv

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 
 namespace dv {
@@ -18,6 +19,13 @@ Renderer::Renderer() : sequence_(nextSequence++) {}
 
 void Renderer::OnEnable() {
   if (Engine* e = object().engine()) e->Extension<RenderSystem>().AddRenderer(this);
+}
+
+bool Renderer::isVisible() const {
+  if (!system_) return false;
+  if (system_->CheckedLastPass(*this)) return visible_;
+  Camera* camera = system_->mainCamera();
+  return camera ? bounds().Overlaps(camera->viewBounds()) : visible_;
 }
 
 void Renderer::OnDisable() {

@@ -11,9 +11,10 @@ class RenderSystem;
 
 // Base of everything drawn in the world. Renderers are drawn by sorting layer,
 // then sorting order (both ascending: higher is in front), then creation order.
-// Each has world bounds, against which the engine checks the main camera's view
-// every frame and tells the components of the renderer's object when the
-// renderer becomes invisible or visible again.
+// Each has world bounds. Where a component of the renderer's object hears
+// visibility changes, the engine checks the bounds against the main camera's view
+// every frame and tells the object's components when the renderer becomes
+// invisible or visible again.
 class Renderer : public Component {
  public:
   int sortingLayer = 0;
@@ -22,8 +23,9 @@ class Renderer : public Component {
   Renderer();
   // The world rectangle the renderer covers now.
   virtual Bounds bounds() const = 0;
-  // In the main camera's view as of the last visibility pass.
-  bool isVisible() const { return visible_; }
+  // In the main camera's view: as of the last visibility pass where the object hears
+  // changes, else as of now.
+  bool isVisible() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -41,6 +43,7 @@ class Renderer : public Component {
   uint64_t sequence_ = 0;
   bool visible_ = false;
   bool visibilityKnown_ = false;
+  uint64_t checkedInPass_ = 0;
 };
 
 }  // namespace dv

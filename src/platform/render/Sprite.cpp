@@ -11,7 +11,7 @@ const std::string& Sprite::path() const {
 
 Vector2 Sprite::size() const {
   if (!art_ || pixelsPerUnit <= 0) return {};
-  return {art_->width / pixelsPerUnit, art_->height / pixelsPerUnit};
+  return {artSize_.x / pixelsPerUnit, artSize_.y / pixelsPerUnit};
 }
 
 Sprite Sprite::Load(const std::string& path, float pixelsPerUnit) {

@@ -21,7 +21,8 @@ class Sprite {
   Vector2 pivot{0.5f, 0.5f};
 
   Sprite() = default;
-  explicit Sprite(std::shared_ptr<const ArtAsset> art) : art_(std::move(art)) {}
+  explicit Sprite(std::shared_ptr<const ArtAsset> art)
+      : art_(std::move(art)), artSize_(art_ ? Vector2(float(art_->width), float(art_->height)) : Vector2()) {}
   // Loads by path on the running engine; an empty sprite (and a logged error) when it cannot.
   static Sprite Load(const std::string& path, float pixelsPerUnit = 100);
 
@@ -33,6 +34,8 @@ class Sprite {
 
  private:
   std::shared_ptr<const ArtAsset> art_;
+  // The art's native size in pixels, kept here: sizes are asked every frame.
+  Vector2 artSize_;
 };
 
 template <>

@@ -416,6 +416,14 @@ TEST(BodyTest, DeactivatingABodyKeepsItAndItsVelocityForLater) {
   float x = arrow->transform().position().x;
   Steps(t, 10);
   EXPECT_FLOAT_EQ(arrow->transform().position().x, x);
+  // Put away, it costs the world nothing; back, it flies on as it flew.
+  EXPECT_EQ(PhysicsWorld::Of(t.engine).bodyCount(), 0);
+  arrow->SetActive(true);
+  EXPECT_TRUE(rb->isSimulated());
+  EXPECT_FLOAT_EQ(rb->velocity().x, 4);
+  Steps(t, 10);
+  EXPECT_NEAR(arrow->transform().position().x, x + 0.8f, 0.01f);
+  arrow->SetActive(false);
   arrow->transform().SetPosition({-5, 0, 0});
   arrow->SetActive(true);
   rb->SetVelocity({-4, 0});

@@ -352,6 +352,40 @@ TEST(ContactTest, ReenteringAfterLeavingReportsAgain) {
   EXPECT_EQ(zoneLog->Count("Trigger:Post"), 3);
 }
 
+TEST(ContactTest, AKinematicTriggerAtRestStillMeetsWhatComesToIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TestEngine&, SceneObject& post)> arrive;
+  };
+  const std::vector<Case> cases = {
+      {"a collider moved into it", [](TestEngine&, SceneObject& post) { post.transform().SetPosition({0, 0, 0}); }},
+      {"a collider made inside it",
+       [](TestEngine& t, SceneObject&) { AddBox(MakeObject(t.engine, "Post", {0.2f, 0}), {0.5f, 0.5f}); }},
+      {"a collider inside it whose layer starts to collide",
+       [](TestEngine& t, SceneObject& post) {
+         post.transform().SetPosition({0, 0, 0});
+         post.SetLayer(6);
+         Steps(t, 3);
+         PhysicsWorld::Of(t.engine).SetLayersCollide(5, 6, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    TestEngine t;
+    PhysicsWorld::Of(t.engine).SetLayersCollide(5, 6, false);
+    SceneObject* zone = MakeObject(t.engine, "Zone", {0, 0});
+    zone->SetLayer(5);
+    AddBody(zone, RigidBodyType::Kinematic);
+    AddBox(zone, {1, 1}, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    SceneObject* post = MakeObject(t.engine, "Post", {3, 0});
+    AddBox(post, {0.5f, 0.5f});
+    Steps(t, 60);  // long enough for the zone to fall asleep
+    c.arrive(t, *post);
+    Steps(t, 2);
+    EXPECT_EQ(zoneLog->Count("Trigger:Post"), 1) << c.what;
+  }
+}
+
 }  // namespace
 
 DV_COMPONENT(Remover) {}

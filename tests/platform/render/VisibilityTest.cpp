@@ -72,6 +72,20 @@ TEST_F(Visibility, InactiveRenderersAreLeftAlone) {
   EXPECT_FALSE(box->isVisible());
 }
 
+TEST_F(Visibility, WithoutAListenerIsVisibleAnswersForNowAndALateListenerHearsFromThen) {
+  ShapeRenderer* quiet = AddBox(t.engine, "Quiet", {0, 0}, {1, 1}, {1, 1, 1, 1});
+  t.Frames(1);
+  EXPECT_TRUE(quiet->isVisible());
+  quiet->object().transform().SetPosition({10, 0, 0});
+  EXPECT_FALSE(quiet->isVisible());  // no frame needed
+  auto* late = quiet->object().AddComponent<VisibilityProbe>();
+  t.Frames(2);
+  EXPECT_TRUE(late->calls.empty());  // it starts from where the renderer is
+  quiet->object().transform().SetPosition({0, 0, 0});
+  t.Frames(1);
+  EXPECT_EQ(late->calls, (std::vector<std::string>{"visible"}));
+}
+
 struct Retirer : Component {
   void OnBecameInvisible() override { object().SetActive(false); }
 };
