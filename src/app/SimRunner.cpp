@@ -26,6 +26,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderResources.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenshotSchedule.h"
 #include "platform/ui/ScriptedClicks.h"
@@ -106,7 +107,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   engine.Extension<RenderSystem>();
   std::vector<ScreenshotSchedule::Shot> shots;
   for (const Screenshot& s : options_.screenshots) shots.push_back({s.time, s.file});
-  // With --stats every frame is drawn, so its times are those a player's frames take.
+  // With --stats every frame is drawn as the window draws it, so its times are those a
+  // player's frames take.
   std::unique_ptr<HeadlessBackend> statsSurface;
   if (options_.stats) {
     engine.CollectStats(true);
@@ -114,6 +116,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     statsSurface = HeadlessBackend::Create(RenderSystem::kHeadlessWidth, RenderSystem::kHeadlessHeight, error);
     if (statsSurface) {
       statsSurface->SetDrawEveryFrame(true);
+      statsSurface->resources().SetRasteriseInBackground(true);
       engine.Extension<RenderSystem>().SetBackend(statsSurface.get());
     }
   }

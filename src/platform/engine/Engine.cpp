@@ -398,6 +398,7 @@ void Engine::Frame(double realSeconds) {
   const bool timed = collectStats_;
   const Timer::time_point frameStart = timed ? Timer::now() : Timer::time_point();
   const bool loading = scenes_->loadPending();
+  loadingFrame_ = loading;
 
   scenes_->FinishPendingLoad();  // (1)
   RunStarts();                   // (2)

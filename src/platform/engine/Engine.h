@@ -93,6 +93,8 @@ class Engine {
     std::string Summary() const;
   };
   const FrameStats& stats() const { return stats_; }
+  // The frame running now finishes loading a scene (such a frame may take longer).
+  bool loadingFrame() const { return loadingFrame_; }
   // Started, running components that hear visibility changes (kHookVisibility), in
   // the order they started; null entries are holes left by those that stopped.
   const std::vector<Component*>& visibilityListeners() const { return lists_[kVisibilityList]; }
@@ -178,6 +180,7 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   FrameStats stats_;
   bool collectStats_ = false;
+  bool loadingFrame_ = false;
   uint32_t watchedMoves_ = 0;
   std::vector<Component*> lists_[kListCount];
   size_t holes_[kListCount] = {};

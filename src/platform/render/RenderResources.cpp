@@ -14,6 +14,8 @@ namespace dv {
 
 namespace {
 constexpr int kMaxRaster = 4096;
+// Smaller pictures rasterise in well under a millisecond: not worth a stale frame.
+constexpr int kBackgroundPixels = 128 * 128;
 constexpr int kDiscSize = 64;
 }  // namespace
 
@@ -94,16 +96,50 @@ SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float d
       if (Entry* e = Find(r.key)) return e->texture;
     r.key = key;
   }
+  if (background_ && art.kind == ArtAsset::Kind::Svg && w * h >= kBackgroundPixels) {
+    auto last = lastPicture_.find(art.id);
+    SDL_Texture* shown = nullptr;
+    if (last != lastPicture_.end())
+      if (Entry* e = Find(last->second)) shown = e->texture;
+    // Art appearing for the first time (a panel popping in) shows a small picture of
+    // itself, made at once, until its own is ready; in a frame that loads a scene the
+    // pictures are made at once instead, and exact art (a backdrop) is never blurred.
+    if (!shown && !exact && !atOnce_) {
+      int pw = std::max(16, w / 4), ph = std::max(16, h / 4);
+      shown = Rasterise(art, "a" + std::to_string(art.id) + ":" + std::to_string(pw) + "x" + std::to_string(ph), pw, ph);
+    }
+    if (shown) {
+      std::string& requested = requested_[art.id];
+      if (requested != key) {
+        if (!rasteriser_) rasteriser_ = std::make_unique<ArtRasteriser>(&RenderResources::Opaque);
+        rasteriser_->Request({art.id, key, art.path, art.bytes, w, h});
+        requested = key;
+      }
+      return shown;
+    }
+  }
+  return Rasterise(art, key, w, h);
+}
 
+SDL_Texture* RenderResources::Rasterise(const ArtAsset& art, const std::string& key, int w, int h) {
+  if (Entry* e = Find(key)) return e->texture;
   SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
   SDL_Surface* surface = art.kind == ArtAsset::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadPNG_RW(rw);
   SDL_RWclose(rw);
-  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   bool opaque = surface && Opaque(surface);
+  SDL_Texture* texture = Picture(art.id, key, surface, opaque, art.path, surface ? nullptr : IMG_GetError());
+  if (texture && art.kind == ArtAsset::Kind::Svg) lastPicture_[art.id] = key;
+  return texture;
+}
+
+SDL_Texture* RenderResources::Picture(uint64_t art, const std::string& key, SDL_Surface* surface, bool opaque,
+                                      const std::string& path, const char* error) {
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
   if (surface) SDL_FreeSurface(surface);
   if (!texture) {
-    failedArt_[art.id] = true;
-    Log::Error("art " + art.path + ": cannot be drawn: " + (surface ? SDL_GetError() : IMG_GetError()));
+    failedArt_[art] = true;
+    Log::Error("art " + path + ": cannot be drawn: " + (error ? error : SDL_GetError()));
     return nullptr;
   }
   // Opaque art is copied, not blended: a backdrop then costs a plain copy.
@@ -111,6 +147,29 @@ SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float d
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++rasterisations_;
   return Insert(key, texture, w, h).texture;
+}
+
+void RenderResources::BeginFrame() {
+  if (!rasteriser_) return;
+  finished_.clear();
+  rasteriser_->TakeFinished(finished_);
+  for (ArtRasteriser::Done& d : finished_) {
+    auto requested = requested_.find(d.art);
+    if (requested != requested_.end() && requested->second == d.key) requested_.erase(requested);
+    if (Find(d.key)) {
+      if (d.surface) SDL_FreeSurface(d.surface);
+      continue;
+    }
+    if (Picture(d.art, d.key, d.surface, d.opaque, d.path, d.surface ? nullptr : d.error.c_str()))
+      lastPicture_[d.art] = d.key;
+  }
+  finished_.clear();
+}
+
+void RenderResources::FinishBackground() {
+  if (!rasteriser_) return;
+  rasteriser_->Drain();
+  BeginFrame();
 }
 
 SDL_Texture* RenderResources::Text(const TextBlock& block, int& width, int& height) {

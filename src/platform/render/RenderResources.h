@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/ArtAsset.h"
+#include "platform/render/ArtRasteriser.h"
 
 namespace dv {
 
@@ -47,6 +50,18 @@ class RenderResources {
   static constexpr int kMaxCircle = 512;
   SDL_Texture* Circle(int diameter, SDL_Color color);
 
+  // Art needed again at a new size, once it has a picture, is rasterised on a thread
+  // of its own while the old picture is shown (a window's frames must not stall).
+  // Off by default, so that headless frames show exactly what they asked for.
+  void SetRasteriseInBackground(bool on) { background_ = on; }
+  bool rasterisesInBackground() const { return background_; }
+  // For a frame that may take longer (it loads a scene): art new to the cache is
+  // rasterised at once rather than shown small first.
+  void SetRasteriseAtOnce(bool on) { atOnce_ = on; }
+  // Before a frame: takes in the pictures finished in the background.
+  void BeginFrame();
+  // Finishes every background picture now (a capture shows the frame as asked for).
+  void FinishBackground();
   // After a frame: keeps the cache within its budget.
   void EndFrame();
   uint64_t rasterisations() const { return rasterisations_; }
@@ -75,6 +90,18 @@ class RenderResources {
     std::string key;            // the picture rasterised at a size that held
   };
   std::unordered_map<uint64_t, Resized> resized_;  // art drawn at exact sizes
+  // The last picture made of each SVG art, shown while a new size is rasterised.
+  std::unordered_map<uint64_t, std::string> lastPicture_;
+  std::unordered_map<uint64_t, std::string> requested_;  // the picture asked of the background, per art
+  bool background_ = false;
+  bool atOnce_ = false;
+  std::unique_ptr<ArtRasteriser> rasteriser_;
+  std::vector<ArtRasteriser::Done> finished_;
+  // Rasterises the art at this size now (or finds it made) and keeps it.
+  SDL_Texture* Rasterise(const ArtAsset& art, const std::string& key, int w, int h);
+  // Makes the texture of a rasterised picture (freeing the surface) and keeps it.
+  SDL_Texture* Picture(uint64_t art, const std::string& key, SDL_Surface* surface, bool opaque,
+                       const std::string& path, const char* error);
   uint64_t frame_ = 1;
   SDL_Texture* disc_ = nullptr;
   uint64_t rasterisations_ = 0;

@@ -124,6 +124,8 @@ void RenderSystem::DrawFrame() {
   drawn_ = 0;
   if (!backend_) return;
   backend_->BeginFrame();
+  backend_->resources().BeginFrame();
+  backend_->resources().SetRasteriseAtOnce(engine_.loadingFrame());
   screenSize_ = backend_->fieldSize();
   SDL_Renderer* sdl = backend_->renderer();
   SDL_Rect field = backend_->field();
@@ -197,7 +199,13 @@ void RenderSystem::DrawScreen() {
 
 std::string RenderSystem::Capture(const std::string& file) {
   if (!backend_) return "there is no back end to draw into";
+  // A capture shows the frame as asked for, without pictures still on their way.
+  RenderResources& resources = backend_->resources();
+  bool background = resources.rasterisesInBackground();
+  resources.FinishBackground();
+  resources.SetRasteriseInBackground(false);
   DrawFrame();
+  resources.SetRasteriseInBackground(background);
   return backend_->SavePng(file);
 }
 

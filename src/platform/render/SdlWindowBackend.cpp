@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderResources.h"
 #include "platform/render/SdlLibraries.h"
 
 namespace dv {
@@ -72,6 +73,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const Options& options,
               (b->vsync_ ? ", vsync" : ""));
   }
   b->Attach(r);
+  // A player's frames must not stall while art is rasterised at a new size.
+  b->resources().SetRasteriseInBackground(true);
   b->UpdateField();
   return b;
 }

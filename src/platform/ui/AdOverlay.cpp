@@ -16,6 +16,7 @@ constexpr Vector2 kCard{600, 760};
 constexpr Vector2 kClose{360, 104};
 constexpr SDL_Color kDim{10, 14, 30, 190};
 constexpr SDL_Color kCardColor{255, 255, 255, 255};
+constexpr float kCardRadius = 36;
 constexpr SDL_Color kCardBand{255, 196, 0, 255};
 constexpr SDL_Color kBannerColor{250, 251, 255, 255};
 constexpr SDL_Color kBannerEdge{206, 212, 228, 255};
@@ -119,6 +120,28 @@ void AdOverlay::DrawLabel(UiPainter& painter, Label& label, const std::string& t
                {255, 255, 255, 255});
 }
 
+void AdOverlay::DrawDim(UiPainter& painter, const Affine2& world, const UiRect& cardArea, float radius) {
+  // The screen is dimmed around the opaque card, not under it (the software renderer
+  // blends pixel by pixel): the bands beside it and its rounded corners' squares.
+  // Their edges sit on whole pixels so that no row is dimmed twice.
+  auto snap = [&](float v) { return std::round(v * scale_) / scale_; };
+  const UiRect card{{snap(cardArea.min.x), snap(cardArea.min.y)}, {snap(cardArea.max.x), snap(cardArea.max.y)}};
+  radius = snap(radius);
+  const UiRect screen{{0, 0}, size_};
+  const UiRect parts[] = {
+      {screen.min, {screen.max.x, card.min.y}},
+      {{screen.min.x, card.max.y}, screen.max},
+      {{screen.min.x, card.min.y}, {card.min.x, card.max.y}},
+      {{card.max.x, card.min.y}, {screen.max.x, card.max.y}},
+      {card.min, card.min + Vector2{radius, radius}},
+      {{card.max.x - radius, card.min.y}, {card.max.x, card.min.y + radius}},
+      {{card.min.x, card.max.y - radius}, {card.min.x + radius, card.max.y}},
+      {card.max - Vector2{radius, radius}, card.max},
+  };
+  for (const UiRect& part : parts)
+    if (part.max.x > part.min.x && part.max.y > part.min.y) painter.Quad(world, part, kDim);
+}
+
 void AdOverlay::Draw(UiPainter& painter, const AdNetwork& network) {
   Affine2 world = Affine2::Scale(scale_);
   for (const Ad* banner : network.visibleBanners()) {
@@ -135,12 +158,15 @@ void AdOverlay::Draw(UiPainter& painter, const AdNetwork& network) {
   }
   const Ad* ad = network.showing();
   if (!ad) return;
-  painter.Quad(world, {{0, 0}, size_}, kDim);
   UiRect card = CardRect();
-  painter.RoundedRect(world, {card.min + Vector2{0, -8}, card.max + Vector2{0, -8}}, 36, {0, 0, 0, 60});
-  painter.RoundedRect(world, card, 36, kCardColor);
+  DrawDim(painter, world, card, kCardRadius);
+  // The shadow shows only below the opaque card: only its lowest stretch is drawn.
+  constexpr float kShadowDrop = 8;
+  painter.RoundedRect(world, {card.min + Vector2{0, -kShadowDrop}, {card.max.x, card.min.y + 2 * kCardRadius}},
+                      kCardRadius, {0, 0, 0, 60});
+  painter.RoundedRect(world, card, kCardRadius, kCardColor);
   UiRect band{{card.min.x, card.max.y - 150}, card.max};
-  painter.RoundedRect(world, band, 36, kCardBand);
+  painter.RoundedRect(world, band, kCardRadius, kCardBand);
   painter.Quad(world, {{band.min.x, band.min.y}, {band.max.x, band.min.y + 40}}, kCardBand);
   DrawLabel(painter, kind_, KindName(ad->kind), 44, kInk, true, band.center());
 

@@ -49,6 +49,7 @@ class AdOverlay {
 
  private:
   Vector2 ToCanvas(Vector2 screen) const { return screen / scale_; }
+  void DrawDim(UiPainter& painter, const Affine2& world, const UiRect& card, float radius);
   void DrawLabel(UiPainter& painter, Label& label, const std::string& text, float size, Color color, bool bold,
                  Vector2 centre);
 

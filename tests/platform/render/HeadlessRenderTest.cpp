@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "RenderTestSupport.h"
@@ -173,6 +174,44 @@ TEST_F(Drawn, ArtAndTextAreMadeOnceWhileUnchanged) {
   render->DrawFrame();
   EXPECT_EQ(res.rasterisations(), 2u);
   EXPECT_TRUE(IsRgb(backend->PixelAt(360 + 170, 640), 0, 255, 0));
+}
+
+TEST_F(Drawn, InTheBackgroundArtShowsAPictureOfItselfUntilItsOwnIsReady) {
+  std::string error;
+  auto art = ArtLibrary::LoadFile("square.svg", kRenderFixtures + "/art/square.svg", error);
+  ASSERT_TRUE(art) << error;
+  RenderResources& res = backend->resources();
+  res.SetRasteriseInBackground(true);
+  auto width = [](SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    return w;
+  };
+  const int q400 = RenderResources::QuantiseSize(400), q700 = RenderResources::QuantiseSize(700);
+  // New and big: a small picture of it at once, its own size in the background.
+  EXPECT_LT(width(res.Art(*art, 400, 400)), q400 / 2);
+  res.FinishBackground();
+  EXPECT_EQ(width(res.Art(*art, 400, 400)), q400);
+  // A new size shows the picture it has until its own is done.
+  EXPECT_EQ(width(res.Art(*art, 700, 700)), q400);
+  res.FinishBackground();
+  EXPECT_EQ(width(res.Art(*art, 700, 700)), q700);
+  // Small pictures, exact art seen for the first time and a frame that loads a scene
+  // get their own picture at once.
+  EXPECT_EQ(width(res.Art(*art, 60, 60)), RenderResources::QuantiseSize(60));
+  auto copyOfSquare = [&](const std::string& name) {
+    std::string file = TempFile(name);
+    std::ifstream in(kRenderFixtures + "/art/square.svg", std::ios::binary);
+    std::ofstream(file, std::ios::binary) << in.rdbuf();
+    return ArtLibrary::LoadFile(name, file, error);
+  };
+  auto exact = copyOfSquare("square-exact.svg");
+  ASSERT_TRUE(exact) << error;
+  EXPECT_EQ(width(res.Art(*exact, 500, 500, true)), 500);
+  auto loaded = copyOfSquare("square-loaded.svg");
+  ASSERT_TRUE(loaded) << error;
+  res.SetRasteriseAtOnce(true);
+  EXPECT_EQ(width(res.Art(*loaded, 400, 400)), q400);
 }
 
 TEST(RenderResources, QuantisesSizesUpwards) {
