@@ -198,7 +198,8 @@ struct RawMirror : ShapeSink, b2ContactFilter {
     def.shape = &shape;
     current->CreateFixture(&def);
   }
-  void Step() { world.Step(kStep, 8, 3); }
+  // With the game's own solver iterations.
+  void Step() { world.Step(kStep, physics.settings().velocityIterations, physics.settings().positionIterations); }
 };
 
 // The shipped level with the most bodies once it is playing.

@@ -219,7 +219,9 @@ TEST(PhysicsLoadTest, SettingsFilesReadLayersAndTheCollisionMatrix) {
   }
 }
 
-TEST(PhysicsLoadTest, TheShippedSettingsAreTheBuiltInOnes) {
+// The game solves with fewer iterations than the built-in settings: piles of units
+// cost a quarter less a step, and every level still plays as its proofs say.
+TEST(PhysicsLoadTest, TheShippedSettingsAreTheBuiltInOnesWithFewerSolverIterations) {
   std::ifstream in(std::string(DROVANEL_SOURCE_ASSETS) + "/config/physics.json");
   ASSERT_TRUE(in);
   std::stringstream text;
@@ -228,8 +230,8 @@ TEST(PhysicsLoadTest, TheShippedSettingsAreTheBuiltInOnes) {
   PhysicsSettings builtIn;
   EXPECT_EQ(shipped->gravity, Vector2(0, -9.81f));
   EXPECT_FLOAT_EQ(shipped->fixedStep, 0.02f);
-  EXPECT_EQ(shipped->velocityIterations, 8);
-  EXPECT_EQ(shipped->positionIterations, 3);
+  EXPECT_EQ(shipped->velocityIterations, 6);
+  EXPECT_EQ(shipped->positionIterations, 2);
   EXPECT_EQ(shipped->gravity, builtIn.gravity);
   EXPECT_EQ(shipped->fixedStep, builtIn.fixedStep);
   EXPECT_EQ(shipped->layerNames, builtIn.layerNames);
