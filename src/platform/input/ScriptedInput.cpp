@@ -17,14 +17,28 @@ void ScriptedInput::Add(Step step) {
   steps_.insert(at, step);
 }
 
-void ScriptedInput::Tap(double time, Vector2 world) { Add({Step::Tap, time, world, world}); }
+void ScriptedInput::Tap(double time, Vector2 world) {
+  Step s;
+  s.kind = Step::Tap;
+  s.time = time;
+  s.from = s.to = world;
+  Add(s);
+}
 
 void ScriptedInput::Swipe(double time, Vector2 from, Vector2 to, double duration) {
-  Add({Step::Swipe, time, from, to, std::max(duration, 0.0)});
+  Step s;
+  s.kind = Step::Swipe;
+  s.time = time;
+  s.from = from;
+  s.to = to;
+  s.duration = std::max(duration, 0.0);
+  Add(s);
 }
 
 void ScriptedInput::PressKey(double time, dv::Key key) {
-  Step s{Step::Key, time};
+  Step s;
+  s.kind = Step::Key;
+  s.time = time;
   s.key = key;
   Add(s);
 }

@@ -34,7 +34,7 @@ class ScriptedInput {
 
  private:
   struct Step {
-    enum Kind { Tap, Swipe, Key } kind;
+    enum Kind { Tap, Swipe, Key } kind = Tap;
     double time = 0;
     Vector2 from, to;
     double duration = 0;

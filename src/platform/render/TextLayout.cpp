@@ -92,7 +92,9 @@ TextLayout LayoutText(const TextBlock& block) {
   if (block.richText) {
     runs = ParseRichText(block.text);
   } else {
-    runs.push_back({block.text});
+    TextRun plain;
+    plain.text = block.text;
+    runs.push_back(std::move(plain));
   }
   // Words keep their trailing spaces, so that pieces join back exactly.
   std::vector<Word> words;

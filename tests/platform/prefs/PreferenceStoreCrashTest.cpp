@@ -63,9 +63,10 @@ TEST(PreferenceStoreCrashTest, EveryKeyHoldsItsOldOrItsNewValueAfterAKill) {
           << Key(k) << " = " << value << ", first key " << lead;
       previous = value;
       std::string text = store->GetString(Key(k) + ".text", "");
-      if (value >= 0)
+      if (value >= 0) {
         EXPECT_TRUE(text == Text(value) || text == Text(value - 1) || (value == 0 && text.empty()))
             << Key(k) << ".text does not belong to round " << value;
+      }
     }
   }
 }

@@ -3,9 +3,21 @@
 #include "platform/render/RichText.h"
 
 namespace dv {
+
+// Failures print runs readably (found next to TextRun).
+static void PrintTo(const TextRun& r, std::ostream* os) {
+  *os << "{\"" << r.text << "\"" << (r.bold ? " bold" : "");
+  if (r.hasColor) *os << " rgba(" << r.color.r << "," << r.color.g << "," << r.color.b << "," << r.color.a << ")";
+  *os << "}";
+}
+
 namespace {
 
-TextRun Plain(std::string t) { return {std::move(t)}; }
+TextRun Plain(std::string t) {
+  TextRun r;
+  r.text = std::move(t);
+  return r;
+}
 TextRun Bold(std::string t) { return {std::move(t), false, {}, true}; }
 TextRun Coloured(std::string t, Color c, bool bold = false) { return {std::move(t), true, c, bold}; }
 
@@ -19,12 +31,6 @@ struct Case {
   std::vector<TextRun> runs;
   size_t problems;
 };
-
-void PrintTo(const TextRun& r, std::ostream* os) {
-  *os << "{\"" << r.text << "\"" << (r.bold ? " bold" : "");
-  if (r.hasColor) *os << " rgba(" << r.color.r << "," << r.color.g << "," << r.color.b << "," << r.color.a << ")";
-  *os << "}";
-}
 
 TEST(RichText, ParsesTheTableOfCases) {
   const std::vector<Case> cases = {
