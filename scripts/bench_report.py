@@ -81,6 +81,25 @@ with tempfile.TemporaryDirectory() as tmp:
     row(f"memory growth from 3 to {len(levels)} levels", (every - few) / 1024, "MB", "flat (< 8 MB)",
         every - few < 8 * 1024)
 
+    # Every level's winning and losing run drawn frame by frame as the window draws it,
+    # up to 4 s after its outcome (panels and the interstitial included); one at a time,
+    # as a player's machine runs one game.
+    def worst_frame(path, kind):
+        run = [game, "sim", "--level-file", os.path.join("assets", path), "--script",
+               os.path.join("assets", path.replace(".json", f".{kind}.json"))]
+        quick = subprocess.run(run + ["--data-dir", os.path.join(tmp, f"q-{kind}-{os.path.basename(path)}"),
+                                      "--seconds", "60", "--until", "outcome"], capture_output=True, text=True,
+                               check=True)
+        until = json.loads(quick.stdout)["outcomeAt"] + 4
+        r = subprocess.run(run + ["--data-dir", os.path.join(tmp, f"s-{kind}-{os.path.basename(path)}"),
+                                  "--seconds", f"{until:.2f}", "--stats"], capture_output=True, text=True, check=True)
+        found = re.search(r"\(([\d.]+) ms without scene loads\)", r.stderr)
+        return float(found.group(1)), f"{os.path.basename(path)} {kind}"
+
+    worst, where = max(worst_frame(path, kind) for path in levels for kind in ("win", "lose"))
+    row(f"worst frame in play, every level won and lost, drawn as the window draws ({where})", worst, "ms",
+        "<= 33 ms", worst <= 33)
+
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'value':>10}  {'target':>14}  met")
 for figure, value, target, met in rows:
