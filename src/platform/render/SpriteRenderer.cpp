@@ -15,7 +15,8 @@ DV_COMPONENT(SpriteRenderer) {
       .Field("color", &SpriteRenderer::color)
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY)
-      .Field("pixelExact", &SpriteRenderer::pixelExact);
+      .Field("pixelExact", &SpriteRenderer::pixelExact)
+      .Field("upright", &SpriteRenderer::upright);
 }
 
 void SpriteRenderer::LocalRect(Vector2& min, Vector2& max) const {
@@ -58,7 +59,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
                            (mirrorY ? sprite.pivot.y : 1 - sprite.pivot.y) * size.y};
   Vector2 at = context.ToPixel(t.position().xy());
   int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-  context.DrawTexture(texture, at - pivotFromTopLeft, size, -t.rotation(), pivotFromTopLeft,
+  context.DrawTexture(texture, at - pivotFromTopLeft, size, upright ? 0.0f : -t.rotation(), pivotFromTopLeft,
                       static_cast<SDL_RendererFlip>(flip), color);
 }
 

@@ -14,6 +14,10 @@ class SpriteRenderer : public Renderer {
   // Rasterised at exactly the size it is drawn, so the software renderer copies it
   // without stretching: for big art that never changes size (a backdrop).
   bool pixelExact = false;
+  // Drawn without its object's turn: for round art lit from above (a drop of water
+  // rolls, its highlight stays on top), and a turned copy costs the software
+  // renderer several times an upright one.
+  bool upright = false;
 
   Bounds bounds() const override;
 

@@ -176,6 +176,25 @@ TEST_F(Drawn, ArtAndTextAreMadeOnceWhileUnchanged) {
   EXPECT_TRUE(IsRgb(backend->PixelAt(360 + 170, 640), 0, 255, 0));
 }
 
+TEST_F(Drawn, AnUprightSpriteIgnoresItsObjectsTurn) {
+  std::string error;
+  auto art = ArtLibrary::LoadFile("square.svg", kRenderFixtures + "/art/square.svg", error);
+  ASSERT_TRUE(art) << error;
+  SceneObject* o = t.engine.CreateObject("Drop");
+  o->transform().SetLocalRotation(45);
+  o->transform().SetLocalScale({2, 2, 1});
+  auto* sprite = o->AddComponent<SpriteRenderer>();
+  sprite->sprite = Sprite(art);
+  t.Frames(1);
+  // (0.9, 0.9) lies in the upright 2x2 square, outside the same square turned by 45 degrees.
+  const int x = 360 + 115, y = 640 - 115;
+  render->DrawFrame();
+  EXPECT_TRUE(IsRgb(backend->PixelAt(x, y), 0, 0, 0));
+  sprite->upright = true;
+  render->DrawFrame();
+  EXPECT_TRUE(IsRgb(backend->PixelAt(x, y), 0, 255, 0));
+}
+
 TEST_F(Drawn, InTheBackgroundArtShowsAPictureOfItselfUntilItsOwnIsReady) {
   std::string error;
   auto art = ArtLibrary::LoadFile("square.svg", kRenderFixtures + "/art/square.svg", error);
