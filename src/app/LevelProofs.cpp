@@ -91,20 +91,19 @@ bool LevelProofs::Check(const std::string& file, const std::string& name, bool r
     }
   };
   const double limit = 60;
-  Played won = Play(file, win, limit, {});
-  faults(won, "the winning script");
-  if (won.ran && won.outcome != "win") {
-    err << name << ": the winning script ends in " << won.outcome
-        << (won.outcome == "none" ? " after " + Seconds(limit) : " at " + Seconds(won.at)) << "\n";
-    ok = false;
-  }
-  Played lost = Play(file, lose, limit, {});
-  faults(lost, "the losing script");
-  if (lost.ran && lost.outcome != "lose") {
-    err << name << ": the losing script ends in " << lost.outcome
-        << (lost.outcome == "none" ? " after " + Seconds(limit) : " at " + Seconds(lost.at)) << "\n";
-    ok = false;
-  }
+  // A script must end the level the way it is named for.
+  auto ends = [&](const std::string& script, const char* which, const char* outcome) {
+    Played p = Play(file, script, limit, {});
+    faults(p, which);
+    if (p.ran && p.outcome != outcome) {
+      err << name << ": " << which << " ends in " << p.outcome
+          << (p.outcome == "none" ? " after " + Seconds(limit) : " at " + Seconds(p.at)) << "\n";
+      ok = false;
+    }
+    return p;
+  };
+  Played won = ends(win, "the winning script", "win");
+  Played lost = ends(lose, "the losing script", "lose");
   std::vector<Screenshot> start;
   if (!screenshotsDir_.empty()) start.push_back({1.3, ShotPath(file, "start")});
   Played alone = Play(file, "", kIdleSeconds, start);

@@ -83,30 +83,25 @@ SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float d
     w = exact ? exactly(drawnWidth) : QuantiseSize(std::fabs(drawnWidth));
     h = exact ? exactly(drawnHeight) : QuantiseSize(std::fabs(drawnHeight));
   }
-  std::string key = "a" + std::to_string(art.id) + ":" + std::to_string(w) + "x" + std::to_string(h);
+  std::string key = ArtKey(art.id, w, h);
   if (Entry* e = Find(key)) return e->texture;
   if (exact && art.kind == ArtAsset::Kind::Svg) {
     // While the drawn size keeps changing (a camera zoom), the last picture is shown
     // stretched; the art is rasterised again once its size holds for a frame.
-    Resized& r = resized_[art.id];
-    bool changing = r.width != w || r.height != h;
-    r.width = w;
-    r.height = h;
-    if (changing && !r.key.empty())
-      if (Entry* e = Find(r.key)) return e->texture;
-    r.key = key;
+    Size& asked = exactSize_[art.id];
+    bool changing = asked.width != w || asked.height != h;
+    asked = {w, h};
+    if (changing)
+      if (SDL_Texture* last = LastPicture(art.id)) return last;
   }
   if (background_ && art.kind == ArtAsset::Kind::Svg && w * h >= kBackgroundPixels) {
-    auto last = lastPicture_.find(art.id);
-    SDL_Texture* shown = nullptr;
-    if (last != lastPicture_.end())
-      if (Entry* e = Find(last->second)) shown = e->texture;
+    SDL_Texture* shown = LastPicture(art.id);
     // Art appearing for the first time (a panel popping in) shows a small picture of
     // itself, made at once, until its own is ready; in a frame that loads a scene the
     // pictures are made at once instead, and exact art (a backdrop) is never blurred.
     if (!shown && !exact && !atOnce_) {
       int pw = std::max(16, w / 4), ph = std::max(16, h / 4);
-      shown = Rasterise(art, "a" + std::to_string(art.id) + ":" + std::to_string(pw) + "x" + std::to_string(ph), pw, ph);
+      shown = Rasterise(art, ArtKey(art.id, pw, ph), pw, ph);
     }
     if (shown) {
       std::string& requested = requested_[art.id];
@@ -119,6 +114,17 @@ SDL_Texture* RenderResources::Art(const ArtAsset& art, float drawnWidth, float d
     }
   }
   return Rasterise(art, key, w, h);
+}
+
+std::string RenderResources::ArtKey(uint64_t art, int w, int h) {
+  return "a" + std::to_string(art) + ":" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+SDL_Texture* RenderResources::LastPicture(uint64_t art) {
+  auto last = lastPicture_.find(art);
+  if (last == lastPicture_.end()) return nullptr;
+  Entry* e = Find(last->second);
+  return e ? e->texture : nullptr;
 }
 
 SDL_Texture* RenderResources::Rasterise(const ArtAsset& art, const std::string& key, int w, int h) {
@@ -151,7 +157,6 @@ SDL_Texture* RenderResources::Picture(uint64_t art, const std::string& key, SDL_
 
 void RenderResources::BeginFrame() {
   if (!rasteriser_) return;
-  finished_.clear();
   rasteriser_->TakeFinished(finished_);
   for (ArtRasteriser::Done& d : finished_) {
     auto requested = requested_.find(d.art);

@@ -85,11 +85,10 @@ class RenderResources {
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<uint64_t, bool> failedArt_;
   size_t bytes_ = 0;
-  struct Resized {
-    int width = 0, height = 0;  // the size last asked for
-    std::string key;            // the picture rasterised at a size that held
+  struct Size {
+    int width = 0, height = 0;
   };
-  std::unordered_map<uint64_t, Resized> resized_;  // art drawn at exact sizes
+  std::unordered_map<uint64_t, Size> exactSize_;  // the size exact art was last asked at
   // The last picture made of each SVG art, shown while a new size is rasterised.
   std::unordered_map<uint64_t, std::string> lastPicture_;
   std::unordered_map<uint64_t, std::string> requested_;  // the picture asked of the background, per art
@@ -97,6 +96,9 @@ class RenderResources {
   bool atOnce_ = false;
   std::unique_ptr<ArtRasteriser> rasteriser_;
   std::vector<ArtRasteriser::Done> finished_;
+  static std::string ArtKey(uint64_t art, int w, int h);
+  // The last picture made of the art, while it is still cached; else null.
+  SDL_Texture* LastPicture(uint64_t art);
   // Rasterises the art at this size now (or finds it made) and keeps it.
   SDL_Texture* Rasterise(const ArtAsset& art, const std::string& key, int w, int h);
   // Makes the texture of a rasterised picture (freeing the surface) and keeps it.

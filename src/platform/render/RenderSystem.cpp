@@ -54,7 +54,7 @@ void RenderSystem::RemoveRenderer(Renderer* renderer) {
   if (renderer->simulates()) std::erase(simulated_, renderer);
 }
 
-void RenderSystem::Check(Renderer& r, const Bounds& view, std::vector<Change>& changes) {
+void RenderSystem::Check(Renderer& r, const Bounds& view) {
   r.checkedInPass_ = pass_;
   bool inView = r.bounds().Overlaps(view);
   if (!r.visibilityKnown_) {
@@ -65,7 +65,7 @@ void RenderSystem::Check(Renderer& r, const Bounds& view, std::vector<Change>& c
   }
   if (inView == r.visible_) return;
   r.visible_ = inView;
-  changes.push_back({Ref<Component>(&r), inView});
+  changes_.push_back({Ref<Component>(&r), inView});
 }
 
 bool RenderSystem::CheckedLastPass(const Renderer& r) const { return r.checkedInPass_ == pass_; }
@@ -87,16 +87,15 @@ void RenderSystem::UpdateVisibility() {
   // Only renderers whose objects have a component that hears the change are checked;
   // others answer isVisible() when asked. No hook runs while the listeners are walked
   // (the list cannot change under the walk); the hooks of what changed run after.
-  std::vector<Change>& changes = changes_;
-  changes.clear();
+  changes_.clear();
   for (Component* listener : engine_.visibilityListeners()) {
     if (!listener) continue;
     for (const auto& c : listener->object().components()) {
       auto* r = ComponentCast<Renderer>(c.get());
-      if (r && r->system_ == this && r->checkedInPass_ != pass_) Check(*r, view, changes);
+      if (r && r->system_ == this && r->checkedInPass_ != pass_) Check(*r, view);
     }
   }
-  for (auto& change : changes) {
+  for (auto& change : changes_) {
     Component* r = change.renderer.Get();
     if (!r) continue;
     std::vector<Ref<Component>> targets;
@@ -111,7 +110,7 @@ void RenderSystem::UpdateVisibility() {
         engine_.Invoke(*c, "OnBecameInvisible", [&] { c->OnBecameInvisible(); });
     }
   }
-  changes.clear();
+  changes_.clear();
 }
 
 void RenderSystem::Render() {

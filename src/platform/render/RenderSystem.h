@@ -91,7 +91,7 @@ class RenderSystem : public EngineSystem {
   Vector2 screenContextSize_{};
 
   void DrawScreen();
-  void Check(Renderer& r, const Bounds& view, std::vector<Change>& changes);
+  void Check(Renderer& r, const Bounds& view);
   bool CheckedLastPass(const Renderer& r) const;
   friend class Renderer;
 };

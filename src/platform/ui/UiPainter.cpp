@@ -11,7 +11,10 @@ namespace dv {
 
 namespace {
 constexpr size_t kBatchVertices = 6 * 512;
-}
+
+// An opaque fill is a plain fill; the software renderer blends pixel by pixel.
+SDL_BlendMode FillBlend(SDL_Color color) { return color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
+}  // namespace
 
 void UiPainter::Begin(DrawContext& context) {
   context_ = &context;
@@ -79,8 +82,7 @@ void UiPainter::Copy(SDL_Texture* texture, SDL_FPoint topLeft, SDL_FPoint bottom
   SDL_FRect dst{left, top, std::ceil(bottomRight.x - 0.01f) - left, std::ceil(bottomRight.y - 0.01f) - top};
   if (dst.w <= 0 || dst.h <= 0) return;
   if (!texture) {
-    // An opaque fill is a plain fill; the software renderer blends pixel by pixel.
-    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, FillBlend(color));
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer, &dst);
     return;
@@ -136,7 +138,7 @@ void UiPainter::RoundedRect(const Affine2& world, const UiRect& r, float radius,
     float pr = pixelRadius;
     context_->Flush();
     SDL_Renderer* renderer = context_->renderer();
-    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, FillBlend(color));
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
     // Three columns that do not overlap, so a translucent card blends once.
     SDL_FRect columns[3] = {{tl.x + pr, tl.y, br.x - tl.x - 2 * pr, br.y - tl.y},
