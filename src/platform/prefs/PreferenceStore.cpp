@@ -242,25 +242,62 @@ sqlite3_stmt* PreferenceStore::Find(std::string_view key) const {
   return nullptr;
 }
 
+namespace {
+const char* StoredKind(int columnType) {
+  switch (columnType) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "null";
+  }
+}
+}  // namespace
+
+void PreferenceStore::WrongType(std::string_view key, const char* stored, const char* wanted) const {
+  if (persistent_) keepAside_ = true;
+  if (!wrongTypeKeys_.emplace(key).second) return;
+  Log::Warning("saved \"" + std::string(key) + "\" is " + stored + ", not " + wanted + "; its default is used");
+}
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   sqlite3_stmt* row = Find(key);
   StatementReset reset{row};
-  if (!row || sqlite3_column_type(row, 0) != SQLITE_INTEGER) return defaultValue;
+  if (!row) return defaultValue;
+  int type = sqlite3_column_type(row, 0);
+  if (type != SQLITE_INTEGER) {
+    WrongType(key, StoredKind(type), "an integer");
+    return defaultValue;
+  }
   sqlite3_int64 v = sqlite3_column_int64(row, 0);
-  return v < INT_MIN || v > INT_MAX ? defaultValue : static_cast<int>(v);
+  if (v < INT_MIN || v > INT_MAX) {
+    WrongType(key, "an integer beyond 32 bits", "a 32-bit integer");
+    return defaultValue;
+  }
+  return static_cast<int>(v);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
   sqlite3_stmt* row = Find(key);
   StatementReset reset{row};
-  if (!row || sqlite3_column_type(row, 0) != SQLITE_FLOAT) return defaultValue;
+  if (!row) return defaultValue;
+  int type = sqlite3_column_type(row, 0);
+  if (type != SQLITE_FLOAT) {
+    WrongType(key, StoredKind(type), "a real number");
+    return defaultValue;
+  }
   return static_cast<float>(sqlite3_column_double(row, 0));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
   sqlite3_stmt* row = Find(key);
   StatementReset reset{row};
-  if (!row || sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::string(defaultValue);
+  if (!row) return std::string(defaultValue);
+  int type = sqlite3_column_type(row, 0);
+  if (type != SQLITE_TEXT) {
+    WrongType(key, StoredKind(type), "text");
+    return std::string(defaultValue);
+  }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
 }
@@ -271,40 +308,104 @@ bool PreferenceStore::HasKey(std::string_view key) const {
   return row != nullptr;
 }
 
-void PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what) {
+void PreferenceStore::KeepAsideBeforeWrite() {
+  keepAside_ = false;
+  if (!persistent_ || !db_) return;
+  std::string aside = path_ + ".damaged-" + DatedSuffix();
+  for (int n = 2; FileExists(aside); ++n) aside = path_ + ".damaged-" + DatedSuffix() + "-" + std::to_string(n);
+  sqlite3* copy = nullptr;
+  bool ok = sqlite3_open_v2(aside.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+    ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup) sqlite3_backup_finish(backup);
+  }
+  sqlite3_close(copy);
+  if (ok) {
+    Log::Warning("the saved data " + path_ + " held values of the wrong type; it was kept as " + aside +
+                 " before they are saved again");
+  } else {
+    std::remove(aside.c_str());
+    Log::Error("the saved data " + path_ + " held values of the wrong type and cannot be kept aside as " + aside);
+  }
+}
+
+void PreferenceStore::ReportWriteFailure(const std::string& problem) {
+  writeFailure_ = problem;
+  Log::Error("preference store: " + problem);
+  if (writeFailureListener_) writeFailureListener_(problem);
+}
+
+bool PreferenceStore::BeforeWrite() {
+  if (!db_ || (batchDepth_ > 0 && batchFailed_)) return false;
+  if (keepAside_ && batchDepth_ == 0) KeepAsideBeforeWrite();
+  return true;
+}
+
+bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what) {
   StatementReset reset{statement};
-  int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE)
-    Log::Error(std::string("preference store: cannot ") + what + " \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
+  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  std::string problem = std::string("cannot ") + what + " \"" + std::string(key) + "\": " + sqlite3_errmsg(db_);
+  if (batchDepth_ > 0) {
+    batchFailed_ = true;
+    problem += "; nothing of this save was kept";
+  }
+  ReportWriteFailure(problem);
+  return false;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-  if (!set_ || !BindKey(set_, key)) return;
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+  if (!set_ || !BeforeWrite() || !BindKey(set_, key)) return false;
   sqlite3_bind_int64(set_, 2, value);
-  RunWrite(set_, key, "save");
+  return RunWrite(set_, key, "save");
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-  if (!set_ || !BindKey(set_, key)) return;
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
+  if (!set_ || !BeforeWrite() || !BindKey(set_, key)) return false;
   sqlite3_bind_double(set_, 2, value);
-  RunWrite(set_, key, "save");
+  return RunWrite(set_, key, "save");
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  if (!set_ || !BindKey(set_, key)) return;
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  if (!set_ || !BeforeWrite() || !BindKey(set_, key)) return false;
   sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  RunWrite(set_, key, "save");
+  return RunWrite(set_, key, "save");
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-  if (!delete_ || !BindKey(delete_, key)) return;
-  RunWrite(delete_, key, "delete");
+bool PreferenceStore::DeleteKey(std::string_view key) {
+  if (!delete_ || !BeforeWrite() || !BindKey(delete_, key)) return false;
+  return RunWrite(delete_, key, "delete");
 }
 
 void PreferenceStore::DeleteAll() {
-  if (!db_) return;
-  if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
-    Log::Error(std::string("preference store: cannot delete all keys: ") + sqlite3_errmsg(db_));
+  if (!BeforeWrite()) return;
+  if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  if (batchDepth_ > 0) batchFailed_ = true;
+  ReportWriteFailure(std::string("cannot delete all keys: ") + sqlite3_errmsg(db_));
+}
+
+void PreferenceStore::BeginBatch() {
+  if (batchDepth_++ > 0 || !db_) return;
+  if (keepAside_) KeepAsideBeforeWrite();
+  batchFailed_ = false;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    batchFailed_ = true;
+    ReportWriteFailure(std::string("cannot start a save: ") + sqlite3_errmsg(db_));
+  }
+}
+
+bool PreferenceStore::EndBatch() {
+  if (batchDepth_ == 0) return false;
+  if (--batchDepth_ > 0) return !batchFailed_;
+  if (!db_) return false;
+  bool saved = !batchFailed_;
+  if (saved && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    saved = false;
+    ReportWriteFailure(std::string("cannot save: ") + sqlite3_errmsg(db_) + "; nothing of this save was kept");
+  }
+  if (!saved && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  batchFailed_ = false;
+  return saved;
 }
 
 std::vector<PrefEntry> PreferenceStore::Entries() const {

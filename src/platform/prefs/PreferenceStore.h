@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,8 +33,10 @@ struct PrefEntry {
 
 // The persistent key/value store of settings and progress: an SQLite database in
 // the data folder. Values are typed (int, float, string); a key read as another
-// type gives the default. Every write is its own transaction and is on disk when
-// the call returns. Main thread only.
+// type gives the default, with a warning, and the store as it was is kept aside
+// before the next write changes it. Every write outside a batch is its own
+// transaction; the writes of a batch commit together or not at all. Both are on
+// disk when the call returns. Main thread only.
 class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
@@ -51,17 +55,32 @@ class PreferenceStore {
   // The store opened last that is still open, or null.
   static PreferenceStore* Current();
 
+  // Writes return false when the value was not saved (see writeFailure()).
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
-  void SetInt(std::string_view key, int value);
-  void SetFloat(std::string_view key, float value);
-  void SetString(std::string_view key, std::string_view value);
-  void DeleteKey(std::string_view key);
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
   void DeleteAll();
   // Every key with its value, in key order.
   std::vector<PrefEntry> Entries() const;
+
+  // Opens a batch: writes until the matching EndBatch reach the disk in one
+  // transaction. Batches nest; the outermost one commits.
+  void BeginBatch();
+  // Closes a batch; the outermost commits, or rolls every write back when one
+  // failed. False when the batch's writes were not saved.
+  bool EndBatch();
+
+  // Why the last write failed, empty while every write has succeeded.
+  const std::string& writeFailure() const { return writeFailure_; }
+  // Told once per failed write or batch, with the reason (after it is logged).
+  void SetWriteFailureListener(std::function<void(const std::string&)> listener) {
+    writeFailureListener_ = std::move(listener);
+  }
 
   // False for a store in memory: nothing it holds outlives the process.
   bool persistent() const { return persistent_; }
@@ -79,9 +98,16 @@ class PreferenceStore {
   void OpenMemory();
   bool Prepare(std::string& problem);
   void Close();
-  // Runs a bound write; a failure is logged, the game goes on.
-  void RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what);
+  // Runs a bound write; a failure is logged and reported, the game goes on.
+  bool RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what);
+  // Ready for a write: false (nothing to do) when the batch has already failed.
+  bool BeforeWrite();
+  void ReportWriteFailure(const std::string& problem);
   sqlite3_stmt* Find(std::string_view key) const;
+  // A stored value of another type than asked: warned once per key, and the store
+  // is kept as it was before the next write replaces the value.
+  void WrongType(std::string_view key, const char* stored, const char* wanted) const;
+  void KeepAsideBeforeWrite();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
@@ -91,6 +117,12 @@ class PreferenceStore {
   bool persistent_ = false;
   std::string path_;
   std::string notice_;
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;
+  std::string writeFailure_;
+  std::function<void(const std::string&)> writeFailureListener_;
+  mutable std::set<std::string, std::less<>> wrongTypeKeys_;
+  mutable bool keepAside_ = false;
 };
 
 }  // namespace dv

@@ -16,10 +16,22 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
   return Store().GetString(key, defaultValue);
 }
 bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+bool Prefs::SetInt(std::string_view key, int value) { return Store().SetInt(key, value); }
+bool Prefs::SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
+bool Prefs::SetString(std::string_view key, std::string_view value) { return Store().SetString(key, value); }
+bool Prefs::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
+
+Prefs::Batch::Batch() : store_(Store()) { store_.BeginBatch(); }
+
+Prefs::Batch::~Batch() {
+  if (open_) store_.EndBatch();
+}
+
+bool Prefs::Batch::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  return store_.EndBatch();
+}
 
 }  // namespace dv

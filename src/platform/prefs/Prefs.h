@@ -15,12 +15,27 @@ class Prefs {
   static float GetFloat(std::string_view key, float defaultValue = 0);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static bool HasKey(std::string_view key);
-  static void SetInt(std::string_view key, int value);
-  static void SetFloat(std::string_view key, float value);
-  static void SetString(std::string_view key, std::string_view value);
-  static void DeleteKey(std::string_view key);
+  static bool SetInt(std::string_view key, int value);
+  static bool SetFloat(std::string_view key, float value);
+  static bool SetString(std::string_view key, std::string_view value);
+  static bool DeleteKey(std::string_view key);
   static void DeleteAll();
   static PreferenceStore& Store();
+
+  // Writes made while it lives reach the store in one transaction: all or none.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends the batch now; false when its writes were not saved.
+    bool Commit();
+
+   private:
+    PreferenceStore& store_;
+    bool open_ = true;
+  };
 };
 
 }  // namespace dv

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "platform/prefs/FailingWrites.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/TempFolder.h"
 
@@ -223,6 +224,90 @@ TEST(PreferenceStoreTest, AnUnusableFolderIsReportedClearly) {
       EXPECT_NE(std::string(e.what()).find("cannot use the data folder"), std::string::npos) << e.what();
     }
     chmod((folder / "locked").c_str(), 0700);
+  }
+}
+
+TEST(PreferenceStoreTest, ABatchSavesAllItsWritesOrNone) {
+  TempFolder folder;
+  auto store = PreferenceStore::Open(folder.path);
+  std::vector<std::string> told;
+  store->SetWriteFailureListener([&](const std::string& problem) { told.push_back(problem); });
+  store->SetInt("totalcoin", 100);
+  store->SetString("savehero", "[]");
+
+  // Nested batches commit once, at the outermost end.
+  store->BeginBatch();
+  store->SetInt("totalcoin", 200);
+  store->BeginBatch();
+  store->SetString("savehero", "[{\"unlock\":true}]");
+  EXPECT_TRUE(store->EndBatch());
+  EXPECT_TRUE(store->EndBatch());
+  EXPECT_EQ(store->GetInt("totalcoin", 0), 200);
+  EXPECT_TRUE(store->writeFailure().empty());
+
+  // One write failing in the middle keeps every other write of the batch out.
+  ASSERT_TRUE(test::FailWritesOf(folder.path, "savehero"));
+  LogCapture log;
+  store->BeginBatch();
+  EXPECT_TRUE(store->SetInt("totalcoin", 300));
+  EXPECT_FALSE(store->SetString("savehero", "[{\"unlock\":false}]"));
+  store->SetInt("firsttime", 1);
+  EXPECT_FALSE(store->EndBatch());
+  EXPECT_EQ(store->GetInt("totalcoin", 0), 200);
+  EXPECT_EQ(store->GetString("savehero"), "[{\"unlock\":true}]");
+  EXPECT_FALSE(store->HasKey("firsttime"));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("savehero"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("full"), std::string::npos) << told[0];
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+  EXPECT_EQ(store->writeFailure(), told[0]);
+
+  // A single write that fails says so too; the next batch that can save does.
+  EXPECT_FALSE(store->SetString("savehero", "x"));
+  EXPECT_EQ(told.size(), 2u);
+  store->BeginBatch();
+  store->SetInt("totalcoin", 400);
+  EXPECT_TRUE(store->EndBatch());
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(folder.path)->GetInt("totalcoin", 0), 400);
+}
+
+TEST(PreferenceStoreTest, AValueOfTheWrongTypeReadsAsItsDefaultAndTheStoreIsKeptBeforeItIsReplaced) {
+  struct Case {
+    const char* stored;
+    const char* said;
+  } cases[] = {{"'1400'", "is text"},           {"1400.5", "is a real number"},
+               {"NULL", "is null"},             {"x'0102'", "is a blob"},
+               {"4294967396", "is an integer beyond 32 bits"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempFolder folder;
+    ASSERT_TRUE(test::StoreRaw(folder.path, "totalcoin", c.stored));
+    auto store = PreferenceStore::Open(folder.path);
+    LogCapture log;
+    EXPECT_EQ(store->GetInt("totalcoin", 0), 0);
+    EXPECT_EQ(store->GetInt("totalcoin", 0), 0);
+    ASSERT_EQ(log.Count(LogType::Warning), 1);  // once per key
+    EXPECT_TRUE(log.Contains(LogType::Warning, "\"totalcoin\" " + std::string(c.said))) << log.lines[0].second;
+    EXPECT_TRUE(DamagedCopies(folder).empty());  // reading changes nothing
+
+    store->SetInt("totalcoin", 700);
+    auto copies = DamagedCopies(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    {
+      sqlite3* db = nullptr;
+      sqlite3_stmt* row = nullptr;
+      sqlite3_open((folder / copies[0]).c_str(), &db);
+      sqlite3_prepare_v2(db, "SELECT quote(value) FROM prefs WHERE key = 'totalcoin'", -1, &row, nullptr);
+      ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+      std::string kept = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+      EXPECT_EQ(kept, std::string(c.stored) == "x'0102'" ? "X'0102'" : c.stored);
+      sqlite3_finalize(row);
+      sqlite3_close(db);
+    }
+    store->SetInt("totalcoin", 800);
+    EXPECT_EQ(DamagedCopies(folder).size(), 1u);  // kept once
+    EXPECT_EQ(store->GetInt("totalcoin", 0), 800);
   }
 }
 
