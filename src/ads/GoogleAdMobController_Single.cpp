@@ -48,10 +48,10 @@ void GoogleAdMobController_Single::OnStart() {
   analytics.CheckAndFixDependenciesAsync([&analytics](bool available) {
     if (available) analytics.SetCollectionEnabled(true);
   });
-  if (dv::Prefs::GetInt("FirstTimeUser", 0) == 0) {
+  // Sent once per install: only once the flag is saved, or a store that cannot
+  // save would send it again at every start.
+  if (dv::Prefs::GetInt("FirstTimeUser", 0) == 0 && dv::Prefs::SetInt("FirstTimeUser", 1))
     analytics.LogEvent("App_First_Install");
-    dv::Prefs::SetInt("FirstTimeUser", 1);
-  }
 }
 
 dv::AdNetwork& GoogleAdMobController_Single::Network() const { return object().engine()->Extension<dv::AdNetwork>(); }

@@ -241,9 +241,10 @@ AdNetwork::Fill AdFillOf(const std::string& ads) {
 
 std::string DataDirectory(const CommonOptions& options) {
   if (!options.dataDir.empty()) return options.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/drovanel";
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/drovanel";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/drovanel";
-  return ".drovanel";
+  return {};
 }
 
 }  // namespace dv

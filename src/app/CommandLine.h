@@ -67,7 +67,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
 // The outcome of ad loads that --ads asks for.
 AdNetwork::Fill AdFillOf(const std::string& ads);
-// The data folder: the option, else $XDG_DATA_HOME/drovanel, else ~/.local/share/drovanel.
+// The data folder: the option, else $XDG_DATA_HOME/drovanel (when absolute), else
+// ~/.local/share/drovanel; empty when none of them names one.
 std::string DataDirectory(const CommonOptions& options);
 
 }  // namespace dv

@@ -4,8 +4,14 @@ namespace dv {
 
 DataFolder::Opened DataFolder::Open(const CommonOptions& options) {
   Opened opened;
+  opened.folder = DataDirectory(options);
+  if (opened.folder.empty()) {
+    opened.problem = "no data folder: HOME is unset and XDG_DATA_HOME is unset or relative; pass --data-dir DIR";
+    opened.store = PreferenceStore::OpenInMemory();
+    return opened;
+  }
   try {
-    opened.store = PreferenceStore::Open(DataDirectory(options));
+    opened.store = PreferenceStore::Open(opened.folder);
   } catch (const PreferenceStoreError& e) {
     opened.problem = e.what();
     opened.store = PreferenceStore::OpenInMemory();

@@ -14,7 +14,9 @@ class DataFolder {
  public:
   struct Opened {
     std::unique_ptr<PreferenceStore> store;  // never null
-    // Set when the folder cannot be used; the store is then in memory only.
+    // The folder of the store and of analytics; empty when no folder can be named.
+    std::string folder;
+    // Set when the folder cannot be used or named; the store is then in memory only.
     std::string problem;
   };
   // Opens the store of the folder the options name (or the default folder).

@@ -81,7 +81,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     events.push_back({{"t", Rounded(engine.clock().time())}, {"type", "scene_loaded"}, {"name", scene}});
   });
 
-  engine.Extension<PlatformServices>().Configure(DataDirectory(options_), options_.offline, true);
+  engine.Extension<PlatformServices>().Configure(data.folder, options_.offline, true);
   engine.Extension<AdNetwork>().SetFill(AdFillOf(options_.ads));
 
   if (std::string problem = engine.scenes().Check(options_.scene); !problem.empty()) {
@@ -190,6 +190,11 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   if (options_.stats) err << "stats: " << engine.stats().Summary() << "\n";
   if (statsSurface && engine.Extension<RenderSystem>().backend() == statsSurface.get())
     engine.Extension<RenderSystem>().SetBackend(nullptr);
+  // A save that failed fails the run, after the report that shows its log.
+  if (const std::string& failure = data.store->writeFailure(); !failure.empty()) {
+    err << "drovanel: progress cannot be saved: " << failure << "\n";
+    return 1;
+  }
   return 0;
 }
 

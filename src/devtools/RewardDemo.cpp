@@ -2,9 +2,11 @@
 
 #include "ads/AdsManager.h"
 #include "ads/MainThreadQueue.h"
+#include "persistence/DataController.h"
 #include "persistence/Utils.h"
 #include "platform/anim/SkeletonWidget.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/Saturating.h"
 #include "platform/ui/TextWidget.h"
 
 void RewardDemo::OnStart() { Refresh(); }
@@ -31,7 +33,8 @@ void RewardDemo::OnWatch() {
 }
 
 void RewardDemo::Rewarded() {
-  Utils::currentCoin += rewardCoins;
+  Utils::currentCoin = dv::SaturatingAdd(Utils::currentCoin, rewardCoins);
+  DataController::SaveProgress();
   Refresh();
   if (dv::TextWidget* status = txtStatus.Get())
     status->text = "<color=#FFBC01>+" + std::to_string(rewardCoins) + "</color> coins earned!";

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/prefs/Prefs.h"
 
@@ -80,6 +81,7 @@ void DataController::LoadData() {
 }
 
 void DataController::SaveData() {
+  Prefs::Batch batch;
   Prefs::SetString(DataParam::SAVEHERO, SaveListJson::Write(savehero));
   Prefs::SetString(DataParam::SAVEACHIEVEMENT, SaveListJson::Write(saveDataAchievement));
   Prefs::SetInt(DataParam::CURRENTHERO, DataParam::currentHero);
@@ -87,6 +89,14 @@ void DataController::SaveData() {
   Prefs::SetInt(DataParam::CURRENTLEVELCASTLE, DataParam::currentLevelCastle);
   Prefs::SetInt(DataParam::TOTALCOIN, Utils::currentCoin);
   Prefs::SetInt(DataParam::FIRSTTIME, DataParam::firsttime);
+  batch.Commit();
+}
+
+void DataController::SaveProgress() {
+  Prefs::Batch batch;
+  Utils::SaveLevel();
+  if (DataController* data = instance.Get()) data->SaveData();
+  batch.Commit();
 }
 
 void DataController::DoAchievment(int index, int add) {
@@ -97,7 +107,7 @@ void DataController::DoAchievment(int index, int add) {
   }
   SaveDataAchievement& r = saveDataAchievement[index];
   if (r.pass) return;
-  r.currentNumber += add;
+  r.currentNumber = dv::SaturatingAdd(r.currentNumber, add);
   const auto& contents = dataAchievement.infos[index].contents;
   if (contents.empty()) return;
   int last = static_cast<int>(contents.size()) - 1;

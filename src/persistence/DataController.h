@@ -14,7 +14,8 @@
 // The player's collections (heroes, achievements, castle pieces) with the coin
 // balance, selected hero, castle level and first-time flag. One instance lives
 // for the whole run; it loads at creation and saves when the app loses focus or
-// is paused.
+// is paused, and wherever progress changes for good (SaveProgress), so a process
+// that dies loses nothing it had paid out.
 class DataController : public dv::Component {
  public:
   static constexpr int kCastlePieces = 27;
@@ -31,7 +32,11 @@ class DataController : public dv::Component {
   void OnAppPause(bool paused) override;
 
   void LoadData();
+  // Every value of this holder, in one transaction.
   void SaveData();
+  // At once, after a payout, purchase, claim or build: the level number with every
+  // value of SaveData, in one transaction. Without a live instance only the level.
+  static void SaveProgress();
   void DoAchievment(int index, int add);
   bool CheckWarningAchievement();
 

@@ -3,6 +3,8 @@
 #include "persistence/PersistenceFixture.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TemplateLibrary.h"
+#include "platform/prefs/FailingWrites.h"
+#include "platform/prefs/TempFolder.h"
 
 namespace dv {
 namespace {
@@ -222,6 +224,30 @@ TEST_F(DataControllerTest, SavesOncePerFocusLossAndOnPauseOnly) {
   Utils::currentCoin = 30;
   t.engine.NotifyAppFocus(false);
   EXPECT_EQ(store->GetInt("totalcoin", -1), 30);
+}
+
+// A kill or a failing disk between two keys must not leave new achievements beside old coins.
+TEST_F(DataControllerTest, ASaveWritesAllItsKeysOrNone) {
+  test::TempFolder folder;
+  auto file = PreferenceStore::Open(folder.path);
+  DataController& dc = Create();
+  Utils::currentCoin = 1400;
+  Utils::LEVEL_INDEX = 8;
+  dc.saveDataAchievement[0].currentNumber = 9;
+  ASSERT_TRUE(test::FailWritesOf(folder.path, DataParam::TOTALCOIN));
+  test::LogCapture log;
+  t.engine.NotifyAppPause(true);
+  DataController::SaveProgress();
+  EXPECT_TRUE(file->Entries().empty());
+  EXPECT_EQ(log.Count(LogType::Error), 2);  // one line per failed save
+
+  ASSERT_TRUE(test::AllowWrites(folder.path));
+  DataController::SaveProgress();
+  file.reset();
+  auto reopened = PreferenceStore::Open(folder.path);
+  EXPECT_EQ(reopened->GetInt(Utils::LEVEL_KEY, 0), 8);
+  EXPECT_EQ(reopened->GetInt(DataParam::TOTALCOIN, 0), 1400);
+  EXPECT_EQ(reopened->GetString(DataParam::SAVEACHIEVEMENT).rfind("[{\"currentLevel\":0,\"currentNumber\":9,", 0), 0u);
 }
 
 TEST_F(DataControllerTest, ALaterCopyRemovesItselfAndLoadsNothing) {

@@ -19,18 +19,23 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/TemplateLibrary.h"
+#include "platform/engine/Saturating.h"
 #include "platform/physics/PhysicsMaterial.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/ImageWidget.h"
 #include "platform/ui/TextWidget.h"
 #include "screens/SoundManager.h"
 
 void GameManager::OnCreate() { Instance = this; }
 
-std::string GameManager::LevelLabel(int levelIndex) { return "LEVEL " + std::to_string(levelIndex + 1); }
+// The number shown is one past the index; the last index still has a number.
+std::string GameManager::LevelLabel(int levelIndex) {
+  return "LEVEL " + std::to_string(static_cast<int64_t>(levelIndex) + 1);
+}
 
 std::string GameManager::QuestLine(int levelIndex, const std::string& text) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%02d", levelIndex + 1);
+  char number[24];
+  std::snprintf(number, sizeof number, "%02lld", static_cast<long long>(levelIndex) + 1);
   std::string upper = text;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   return "<color=#FFBC01> LEVEL " + std::string(number) + "</color> " + upper;
@@ -139,7 +144,7 @@ dv::Routine GameManager::IEWaitToShowWinLose(bool isWin) {
   ActiveCamEff();
   SoundManager* sound = SoundManager::Instance.Get();
   if (isWin) {
-    Utils::currentCoin += 100;
+    Utils::currentCoin = dv::SaturatingAdd(Utils::currentCoin, Utils::BASE_COIN);
     OnUpdateCoin();
     panel->object().SetActive(true);
     if (auto* o = BtnReplay.Get()) o->SetActive(false);
@@ -147,6 +152,8 @@ dv::Routine GameManager::IEWaitToShowWinLose(bool isWin) {
     if (sound) sound->PlaySound(sound->acWin);
     PayWin();
     CountInterstitial();
+    // The payout and the counters are progress for good: saved now, not only when the app pauses.
+    DataController::SaveProgress();
   } else {
     panel->object().SetActive(true);
     if (auto* o = effectCamera.Get()) o->SetActive(false);
@@ -190,7 +197,7 @@ void GameManager::LoseDisplay() {
 }
 
 void GameManager::OnNextLevel() {
-  Utils::LEVEL_INDEX += 1;
+  Utils::LEVEL_INDEX = dv::SaturatingAdd(Utils::LEVEL_INDEX, 1);
   Utils::SaveLevel();
   if (levelConfig) Utils::RealLevelIndex(levelConfig->ChooseAfterPass(Utils::LEVEL_INDEX, object().engine()->random()));
   LeaveFor("MainGame");
@@ -213,9 +220,12 @@ void GameManager::OnX2Coin() {
   OfferVideo([self] {
     GameManager* game = self.Get();
     if (!game) return;
-    Utils::currentCoin += 500;
+    // The reward and the next level are stored together.
+    dv::Prefs::Batch save;
+    Utils::currentCoin = dv::SaturatingAdd(Utils::currentCoin, 500);
     game->OnUpdateCoin();
     game->OnNextLevel();
+    DataController::SaveProgress();
   });
 }
 

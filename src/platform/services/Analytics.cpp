@@ -33,7 +33,8 @@ bool Analytics::collectionEnabled() const {
 
 void Analytics::LogEvent(const std::string& name) {
   std::lock_guard lock(mutex_);
-  if (!enabled_) return;
+  // Until the app names its data folder (tools, tests), events have nowhere to go.
+  if (!enabled_ || dataDir_.empty()) return;
   LocalDateTime now = LocalClock::Now();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,

@@ -6,7 +6,8 @@
 
 namespace dv {
 
-// Named events as JSON lines in analytics.jsonl in the data folder. The dependency
+// Named events as JSON lines in analytics.jsonl in the data folder (none without
+// one). The dependency
 // check finishes on a worker thread, as the real service's does, so everything here
 // is guarded.
 class Analytics {

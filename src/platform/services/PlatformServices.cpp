@@ -7,7 +7,7 @@
 namespace dv {
 
 PlatformServices::PlatformServices(Engine&)
-    : links_(std::make_unique<RecordingLinkOpener>()), analytics_(std::make_unique<Analytics>(".")) {}
+    : links_(std::make_unique<RecordingLinkOpener>()), analytics_(std::make_unique<Analytics>("")) {}
 
 void PlatformServices::Configure(const std::string& dataDir, bool offline, bool headless) {
   reachability_ = offline ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ads/AdsManager.h"
 #include "ads/GoogleAdMobController_Single.h"
 #include "ads/MainThreadQueue.h"
@@ -109,6 +111,9 @@ TEST_F(OutcomeTest, OnlyTheFirstOutcomeIsShownAndPaidOnce) {
   Seconds(1);
   EXPECT_EQ(Utils::currentCoin, 100);
   EXPECT_EQ(game->txtCoin->text, "100");
+  // Stored at once with the counters, not only when the app pauses.
+  EXPECT_EQ(dv::Prefs::GetInt(DataParam::TOTALCOIN, 0), 100);
+  EXPECT_EQ(dv::Prefs::GetString(DataParam::SAVEACHIEVEMENT).rfind("[{\"currentLevel\":0,\"currentNumber\":1,", 0), 0u);
   EXPECT_TRUE(Looks(true, true, true, false, false));
   EXPECT_NE(game->gPanelWin->sprite.art(), game->loseSp.art());
   EXPECT_FALSE(game->BtnReplay->activeSelf());
@@ -176,7 +181,23 @@ TEST_F(OutcomeTest, TheCoinVideoPaysFiveHundredAndMovesOn) {
   EXPECT_EQ(Utils::currentCoin, 600);
   EXPECT_EQ(Utils::LEVEL_INDEX, 4);
   EXPECT_EQ(dv::Prefs::GetInt(Utils::LEVEL_KEY, 0), 4);
+  EXPECT_EQ(dv::Prefs::GetInt(DataParam::TOTALCOIN, 0), 600);
   EXPECT_EQ(t.engine.scenes().activeScene(), "MainGame");
+}
+
+TEST_F(OutcomeTest, CoinsCountersAndTheLevelStopAtTheLargestValue) {
+  Utils::currentCoin = INT_MAX - 50;
+  Utils::LEVEL_INDEX = INT_MAX;
+  data->saveDataAchievement[0].currentNumber = INT_MAX;
+  game->ShowWinPanel();
+  Seconds(0.6);
+  EXPECT_EQ(Utils::currentCoin, INT_MAX);
+  EXPECT_EQ(dv::Prefs::GetInt(DataParam::TOTALCOIN, 0), INT_MAX);
+  EXPECT_EQ(data->saveDataAchievement[0].currentNumber, INT_MAX);
+  EXPECT_EQ(GameManager::LevelLabel(INT_MAX), "LEVEL 2147483648");
+  EXPECT_EQ(GameManager::QuestLine(INT_MAX, "x"), "<color=#FFBC01> LEVEL 2147483648</color> X");
+  game->OnNextLevel();
+  EXPECT_EQ(Utils::LEVEL_INDEX, INT_MAX);
 }
 
 TEST_F(OutcomeTest, SkipByVideoMovesOnWithoutCoinsAndNoVideoOpensThePanel) {
