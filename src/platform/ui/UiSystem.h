@@ -17,7 +17,7 @@ class SceneObject;
 
 // The UI layer of one engine: its canvases, the per-frame UI pass (fields
 // applied, rects laid out), pointer routing after input is sampled, and drawing
-// after the world with the ad overlay on top of everything.
+// after the world with the ad overlay on top of every canvas.
 class UiSystem : public EngineSystem, public ScreenDrawer {
  public:
   static constexpr int kCanvasDrawOrder = 100;
