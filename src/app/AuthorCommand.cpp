@@ -1,5 +1,6 @@
 #include "app/AuthorCommand.h"
 
+#include "app/AtomicFile.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
 #include "app/SpawnerFiller.h"
@@ -100,11 +101,10 @@ bool ReadLevel(const std::string& file, Ordered& doc, std::ostream& err) {
   return true;
 }
 
+// All or nothing: a full disk or a kill part way leaves the old level whole.
 bool WriteLevel(const std::string& file, const Ordered& doc, std::ostream& err) {
-  std::ofstream write(file, std::ios::binary | std::ios::trunc);
-  write << doc.dump(1) << "\n";
-  if (!write) {
-    err << file << ": cannot be written\n";
+  if (std::string problem = AtomicFile::Write(file, doc.dump(1) + "\n"); !problem.empty()) {
+    err << file << ": cannot be written (" << problem << "); the old file is kept\n";
     return false;
   }
   return true;

@@ -1,12 +1,13 @@
 #include "app/LevelProofs.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -44,10 +45,15 @@ LevelProofs::Played LevelProofs::Play(const std::string& file, const std::string
   options.seconds = seconds;
   options.until = "outcome";
   options.screenshots = std::move(shots);
-  fs::path data = fs::temp_directory_path() /
-                  ("drovanel-proof-" + std::to_string(getpid()) + "-" + std::to_string(runs_++));
-  fs::remove_all(data);
-  options.dataDir = data.string();
+  // A fresh folder of its own: a predictable name in the shared temporary folder could be
+  // someone else's (or a link to it).
+  std::error_code noTemp;
+  std::string data = (fs::temp_directory_path(noTemp) / "drovanel-proof-XXXXXX").string();
+  if (noTemp || !mkdtemp(data.data())) {
+    played.faults.push_back("no temporary data folder: " + (noTemp ? noTemp.message() : std::strerror(errno)));
+    return played;
+  }
+  options.dataDir = data;
   std::ostringstream out, err;
   int status = SimRunner(options, assetsRoot_).Run(out, err);
   std::error_code ignored;

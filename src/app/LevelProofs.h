@@ -36,7 +36,6 @@ class LevelProofs {
 
   std::string assetsRoot_;
   std::string screenshotsDir_;
-  int runs_ = 0;
 };
 
 }  // namespace dv

@@ -43,7 +43,7 @@ int PlayCommand::Run(std::ostream& err) {
   });
   std::unique_ptr<SdlWindowBackend> window = SdlWindowBackend::Open(windowOptions, problem);
   if (!window) {
-    err << "drovanel: " << problem << "\n";
+    err << "drovanel: " << problem << "; `drovanel sim` plays without a window\n";
     return 1;
   }
 

@@ -1,5 +1,7 @@
 #include "platform/render/SdlWindowBackend.h"
 
+#include <string_view>
+
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderResources.h"
@@ -40,6 +42,9 @@ int ButtonOf(Uint8 b) {
   }
 }
 
+// SDL's video drivers that draw into memory only.
+bool IsOffscreenDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
 }  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const Options& options, std::string& error) {
@@ -50,6 +55,14 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const Options& options,
     return nullptr;
   }
   b->videoStarted_ = true;
+  // Without a display SDL falls back to drivers that show nothing, where a game would
+  // run unseen until killed. Those serve only when asked for by name (window checks).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && IsOffscreenDriver(driver) && !(asked && *asked)) {
+    error = std::string("cannot open a window: no display (SDL found only its \"") + driver + "\" video driver)";
+    return nullptr;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,

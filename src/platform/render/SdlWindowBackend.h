@@ -30,7 +30,8 @@ class SdlWindowBackend : public RenderBackend {
     bool focusLost = false;
   };
 
-  // Null, with the reason, when there is no display or no renderer.
+  // Null, with the reason, when there is no display or no renderer. SDL's drivers
+  // that draw nowhere count as no display unless SDL_VIDEODRIVER names a driver.
   static std::unique_ptr<SdlWindowBackend> Open(const Options& options, std::string& error);
   ~SdlWindowBackend() override;
 

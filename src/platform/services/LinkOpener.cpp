@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+
 #include "platform/engine/Log.h"
 
 extern char** environ;
@@ -15,7 +17,30 @@ bool LinkOpener::IsOpenable(const std::string& url) {
   return false;
 }
 
+namespace {
+
+// Openers not yet reaped, for the whole process: one still running when its
+// DesktopLinkOpener goes is reaped by the next one. Links open on the main thread.
+std::vector<pid_t>& Openers() {
+  static std::vector<pid_t> openers;
+  return openers;
+}
+
+void ReapFinishedOpeners() {
+  // Only our own pids are waited for: another part of the app may wait for its children.
+  std::erase_if(Openers(), [](pid_t pid) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno != EINTR);
+  });
+}
+
+}  // namespace
+
+DesktopLinkOpener::~DesktopLinkOpener() { ReapFinishedOpeners(); }
+
 bool DesktopLinkOpener::Open(const std::string& url) {
+  ReapFinishedOpeners();
   if (!IsOpenable(url)) {
     Log::Warning("not a link that can be opened: " + url);
     return false;
@@ -27,9 +52,7 @@ bool DesktopLinkOpener::Open(const std::string& url) {
     Log::Warning("cannot open " + url + ": no desktop opener (xdg-open)");
     return false;
   }
-  // The opener hands the link over and exits; reap it so no zombie stays behind.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  Openers().push_back(pid);
   return true;
 }
 

@@ -15,8 +15,12 @@ class LinkOpener {
   static bool IsOpenable(const std::string& url);
 };
 
+// Each link starts the desktop's opener (xdg-open), which hands the link over and
+// exits. Finished openers are reaped at the next link and when this opener goes, so
+// none stays behind as a zombie; the app's other children are left alone.
 class DesktopLinkOpener : public LinkOpener {
  public:
+  ~DesktopLinkOpener() override;
   bool Open(const std::string& url) override;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/ui/NoticeBoard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 
@@ -17,7 +18,7 @@ ScrollView* ScrollAbove(PointerHandler& handler) {
 }
 }  // namespace
 
-void PointerRouter::Route(UiSystem& ui, InputSystem& input, AdNetwork* ads) {
+void PointerRouter::Route(UiSystem& ui, InputSystem& input, AdNetwork* ads, NoticeBoard* notices) {
   Vector2 at = input.mousePosition().xy();
   // A handler that went inactive or was destroyed loses its press.
   if (PointerHandler* h = pressed(); h && !h->isActiveAndEnabled()) {
@@ -25,15 +26,22 @@ void PointerRouter::Route(UiSystem& ui, InputSystem& input, AdNetwork* ads) {
     c.object().engine()->Invoke(c, "OnPointerCancel", [&] { h->OnPointerCancel(); });
     pressed_ = nullptr;
   }
-  if (input.GetMouseButtonDown(0)) Down(ui, input, ads, at);
+  if (input.GetMouseButtonDown(0)) Down(ui, input, ads, notices, at);
   else if (input.GetMouseButton(0)) Move(ui, at);
-  if (input.GetMouseButtonUp(0)) Up(ui, ads, at);
+  if (input.GetMouseButtonUp(0)) Up(ui, ads, notices, at);
 }
 
-void PointerRouter::Down(UiSystem& ui, InputSystem& input, AdNetwork* ads, Vector2 at) {
+void PointerRouter::Down(UiSystem& ui, InputSystem& input, AdNetwork* ads, NoticeBoard* notices, Vector2 at) {
   pressed_ = nullptr;
   dragging_ = false;
   pressOnAd_ = false;
+  pressOnNotice_ = false;
+  if (notices && notices->Press(at)) {
+    // Notices lie over everything, the ad included: the press is theirs alone.
+    pressOnNotice_ = true;
+    input.CapturePress();
+    return;
+  }
   ui.Refresh();
   ui.adOverlay().Fit(ui.screenSize());
   if (ui.adOverlay().Press(ads, at)) {
@@ -70,7 +78,12 @@ void PointerRouter::Move(UiSystem& ui, Vector2 at) {
   c.object().engine()->Invoke(c, "OnPointerDrag", [&] { h->OnPointerDrag(event_); });
 }
 
-void PointerRouter::Up(UiSystem& ui, AdNetwork* ads, Vector2 at) {
+void PointerRouter::Up(UiSystem& ui, AdNetwork* ads, NoticeBoard* notices, Vector2 at) {
+  if (pressOnNotice_) {
+    pressOnNotice_ = false;
+    if (notices) notices->Release(at);
+    return;
+  }
   if (pressOnAd_) {
     pressOnAd_ = false;
     ui.adOverlay().Release(ads, at);

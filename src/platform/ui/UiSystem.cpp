@@ -6,6 +6,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/NoticeBoard.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Widget.h"
@@ -194,6 +195,10 @@ PointerHandler* UiSystem::FindNamed(SceneObject& object, std::string_view name) 
 
 bool UiSystem::FindButtonPoint(std::string_view name, Vector2& screen) {
   Refresh();
+  if (name == NoticeBoard::kClickName) {
+    NoticeBoard* notices = engine_.FindExtension<NoticeBoard>();
+    return notices && notices->ClickPoint(screen);
+  }
   if (name == AdOverlay::kCloseName) return ads_.ClosePoint(engine_.FindExtension<AdNetwork>(), screen);
   for (Canvas* canvas : ordered_)
     if (PointerHandler* h = FindNamed(canvas->object(), name)) {
@@ -208,7 +213,7 @@ bool UiSystem::FindButtonPoint(std::string_view name, Vector2& screen) {
 
 void UiSystem::SampleInput() {
   if (InputSystem* input = engine_.FindExtension<InputSystem>())
-    router_.Route(*this, *input, engine_.FindExtension<AdNetwork>());
+    router_.Route(*this, *input, engine_.FindExtension<AdNetwork>(), engine_.FindExtension<NoticeBoard>());
 }
 
 void UiSystem::UpdateVisibility() {

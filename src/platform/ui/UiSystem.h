@@ -17,7 +17,7 @@ class SceneObject;
 
 // The UI layer of one engine: its canvases, the per-frame UI pass (fields
 // applied, rects laid out), pointer routing after input is sampled, and drawing
-// after the world with the ad overlay on top of everything.
+// after the world with the ad overlay on top of every canvas.
 class UiSystem : public EngineSystem, public ScreenDrawer {
  public:
   static constexpr int kCanvasDrawOrder = 100;
@@ -36,8 +36,9 @@ class UiSystem : public EngineSystem, public ScreenDrawer {
   PointerHandler* HandlerAt(Vector2 screen);
   // Whether a handler is still under the point as the topmost thing.
   bool IsUnder(const PointerHandler& handler, Vector2 screen) { return HandlerAt(screen) == &handler; }
-  // The screen centre of the named button (by object name or path): "AdClose"
-  // while a full-screen ad shows, else an active interactable handler of a canvas.
+  // The screen centre of the named button (by object name or path): "Notice" (the
+  // oldest notice) while one shows, "AdClose" while a full-screen ad shows, else an
+  // active interactable handler of a canvas.
   bool FindButtonPoint(std::string_view name, Vector2& screen);
 
   AdOverlay& adOverlay() { return ads_; }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
 #include "RenderTestSupport.h"
+#include "app/App.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SdlWindowBackend.h"
 
@@ -45,6 +51,38 @@ TEST(SdlWindowBackend, DrawsAFrameIntoAWindow) {
   EXPECT_EQ(render.screenSize(), (Vector2{450, 800}));
   EXPECT_EQ(window->field().x, 75);
   render.SetBackend(nullptr);
+}
+
+// Unsets environment variables while it lives.
+struct Unset {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  explicit Unset(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  ~Unset() {
+    for (const auto& [name, value] : saved)
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+  }
+};
+
+// With no display SDL would quietly draw into memory: play must say so and end, not run unseen.
+TEST(SdlWindowBackend, WithoutADisplayPlayEndsAtOnceAndPointsToSim) {
+  Unset none({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+  std::string error;
+  auto window = SdlWindowBackend::Open({}, error);
+  if (window) GTEST_SKIP() << "a display was found: " << SDL_GetCurrentVideoDriver();
+  EXPECT_EQ(error.rfind("cannot open a window", 0), 0u) << error;
+
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommandLine({"play"}, out, err), 1);  // before the fix: never returned
+  std::string said = err.str();
+  EXPECT_EQ(said.rfind("drovanel: cannot open a window", 0), 0u) << said;
+  EXPECT_NE(said.find("drovanel sim"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

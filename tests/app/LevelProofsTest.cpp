@@ -1,0 +1,46 @@
+#include "app/LevelProofs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "platform/prefs/TempFolder.h"
+
+namespace dv::test {
+namespace {
+
+// Points the system's temporary folder somewhere else while it lives.
+struct TemporaryFolderIs {
+  std::optional<std::string> saved;
+  explicit TemporaryFolderIs(const std::string& path) {
+    if (const char* s = std::getenv("TMPDIR")) saved = s;
+    setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~TemporaryFolderIs() {
+    if (saved) setenv("TMPDIR", saved->c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+};
+
+TEST(LevelProofs, EachRunHasADataFolderOfItsOwnThatGoesAwayAfter) {
+  const std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/proofs/Proven.json";
+  LevelProofs proofs(DROVANEL_SOURCE_ASSETS, "");
+  {
+    TempFolder temporary;
+    TemporaryFolderIs here(temporary.path);
+    std::ostringstream out, err;
+    EXPECT_TRUE(proofs.Check(level, "Proven", true, out, err)) << err.str();
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path));
+  }
+  // Without a temporary folder the proofs fail with the reason, and nothing throws.
+  TemporaryFolderIs missing("/nonexistent/drovanel-tmp");
+  std::ostringstream out, err;
+  EXPECT_FALSE(proofs.Check(level, "Proven", true, out, err));
+  EXPECT_NE(err.str().find("Proven: the winning script: no temporary data folder: "), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace dv::test
