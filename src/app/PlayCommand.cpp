@@ -17,12 +17,19 @@
 #include "platform/render/SdlWindowBackend.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/ui/NoticeBoard.h"
 #include "platform/ui/UiSystem.h"
 
 namespace dv {
 
 namespace {
 constexpr const char* kStartScene = "MainGame";
+
+// A notice starts with a capital, as a sentence on screen does.
+std::string ForThePlayer(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
 
 double Seconds(Uint64 from, Uint64 to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -41,6 +48,12 @@ int PlayCommand::Run(std::ostream& err) {
   ScopedLogListener echo([](LogType type, const std::string& text) {
     if (type != LogType::Info || std::getenv("DROVANEL_VERBOSE")) std::cerr << LogTypeName(type) << ": " << text << "\n";
   });
+  // Before the window: without any data folder the game does not start.
+  DataFolder::Opened data = DataFolder::Open(options_);
+  if (data.folder.empty()) {
+    err << "drovanel: " << data.problem << "\n";
+    return 2;
+  }
   std::unique_ptr<SdlWindowBackend> window = SdlWindowBackend::Open(windowOptions, problem);
   if (!window) {
     err << "drovanel: " << problem << "; `drovanel sim` plays without a window\n";
@@ -56,14 +69,18 @@ int PlayCommand::Run(std::ostream& err) {
     render.SetBackend(window.get());
     // The UI layer exists from the start: the ad overlay draws even where a scene has no canvas.
     engine.Extension<UiSystem>();
-    // Before the first scene: its collection store loads at creation.
-    DataFolder::Opened data = DataFolder::Open(options_);
+    // What the player must know about the save is shown in the window until dismissed:
+    // a second copy on the same folder, a replaced damaged store, a folder that cannot
+    // be used, and every save that fails while playing.
+    NoticeBoard& notices = engine.Extension<NoticeBoard>();
     if (std::string told = data.problem.empty() ? data.store->notice() : data.problem + "; nothing will be saved";
         !told.empty()) {
       err << "drovanel: " << told << "\n";
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Drovanel", told.c_str(), window->window());
+      notices.Post(ForThePlayer(told));
     }
-    engine.Extension<PlatformServices>().Configure(DataDirectory(options_), options_.offline, false);
+    data.store->SetWriteFailureListener(
+        [&notices](const std::string& why) { notices.Post("Your progress cannot be saved: " + why); });
+    engine.Extension<PlatformServices>().Configure(data.folder, options_.offline, false);
     engine.Extension<AdNetwork>().SetFill(AdFillOf(options_.ads));
     if (auto device = SdlAudioBackEnd::Open()) engine.Extension<AudioSystem>().UseBackEnd(std::move(device), false);
     if (std::string bad = engine.scenes().Check(startScene); !bad.empty()) {
@@ -102,6 +119,7 @@ int PlayCommand::Run(std::ostream& err) {
       Log::Info("played " + std::to_string(engine.clock().frameCount()) + " frames in " + std::to_string(played) + " s");
       if (options_.stats) err << "stats: " << engine.stats().Summary() << "\n";
     }
+    data.store->SetWriteFailureListener(nullptr);
     render.SetBackend(nullptr);
     // The sound device closes before SDL does.
     engine.Extension<AudioSystem>().UseBackEnd(nullptr, false);

@@ -178,6 +178,9 @@ TEST(SaveAcrossRunsTest, TheDataFolderFollowsTheXdgRulesAndNoFolderAtAllStopsThe
   EXPECT_NE(line.find("no data folder"), std::string::npos) << line;
   EXPECT_NE(line.find("--data-dir"), std::string::npos) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+  std::ostringstream playOut, playErr;
+  EXPECT_EQ(RunCommandLine({"play"}, playOut, playErr), 2);  // before any window opens
+  EXPECT_NE(playErr.str().find("no data folder"), std::string::npos) << playErr.str();
 }
 
 }  // namespace

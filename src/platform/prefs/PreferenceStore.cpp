@@ -333,7 +333,7 @@ void PreferenceStore::KeepAsideBeforeWrite() {
 void PreferenceStore::ReportWriteFailure(const std::string& problem) {
   writeFailure_ = problem;
   Log::Error("preference store: " + problem);
-  if (writeFailureListener_) writeFailureListener_(problem);
+  if (writeFailureListener_) writeFailureListener_(sqlite3_errmsg(db_));
 }
 
 bool PreferenceStore::BeforeWrite() {

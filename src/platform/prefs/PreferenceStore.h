@@ -77,7 +77,8 @@ class PreferenceStore {
 
   // Why the last write failed, empty while every write has succeeded.
   const std::string& writeFailure() const { return writeFailure_; }
-  // Told once per failed write or batch, with the reason (after it is logged).
+  // Told once per failed write or batch, with the store's reason ("database or disk
+  // is full"), after the whole problem is logged.
   void SetWriteFailureListener(std::function<void(const std::string&)> listener) {
     writeFailureListener_ = std::move(listener);
   }

@@ -257,10 +257,10 @@ TEST(PreferenceStoreTest, ABatchSavesAllItsWritesOrNone) {
   EXPECT_EQ(store->GetString("savehero"), "[{\"unlock\":true}]");
   EXPECT_FALSE(store->HasKey("firsttime"));
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("savehero"), std::string::npos) << told[0];
-  EXPECT_NE(told[0].find("full"), std::string::npos) << told[0];
+  EXPECT_EQ(told[0], "database or disk is full");
   EXPECT_EQ(log.Count(LogType::Error), 1);
-  EXPECT_EQ(store->writeFailure(), told[0]);
+  EXPECT_NE(store->writeFailure().find("cannot save \"savehero\": database or disk is full"), std::string::npos)
+      << store->writeFailure();
 
   // A single write that fails says so too; the next batch that can save does.
   EXPECT_FALSE(store->SetString("savehero", "x"));
