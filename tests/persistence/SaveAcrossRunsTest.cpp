@@ -128,8 +128,11 @@ TEST(SaveAcrossRunsTest, ASaveThatFailsFailsTheRunWithOneLineAndALoggedError) {
   bool logged = false;
   for (const auto& l : report["log"]) logged |= l["type"] == "error" && l["text"].get<std::string>().find("full") != std::string::npos;
   EXPECT_TRUE(logged) << report["log"].dump();
-  // Nothing was stored, so the first-install event is not marked sent.
+  // Its flag could not be stored, so the first-install event is not sent: it would be at every start.
   EXPECT_FALSE(report["prefs"].contains("FirstTimeUser"));
+  std::ifstream analytics(data / "analytics.jsonl");
+  std::string sent((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(sent.find("App_First_Install"), std::string::npos) << sent;
 }
 
 // Scoped changes to the environment.
