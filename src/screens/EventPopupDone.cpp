@@ -8,7 +8,9 @@
 
 void EventPopupDone::EventDisableLoading() {
   object().SetActive(false);
-  if (GameManager* game = GameManager::Instance.Get()) game->gameState = GameManager::GAMESTATE::PLAYING;
+  // Play starts from BEGIN only: a hero lost (or a win) under the cover keeps its outcome.
+  GameManager* game = GameManager::Instance.Get();
+  if (game && game->gameState == GameManager::GAMESTATE::BEGIN) game->gameState = GameManager::GAMESTATE::PLAYING;
 }
 
 void EventPopupDone::EventCoinFly() {

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "game/levelplay/GameManager.h"
+#include "screens/EventPopupDone.h"
 #include "game/levelplay/LevelConfig.h"
 #include "game/puzzle/StickBarrier.h"
 #include "persistence/Utils.h"
@@ -105,6 +106,21 @@ TEST(GameManagerTest, StartUpPlacesTheChosenTemplateAndFillsTheScreen) {
   EXPECT_EQ(s.txtCoin->text, "250");
   EXPECT_EQ(s.txtQuest->text, "<color=#FFBC01> LEVEL 02</color> SAVE THE GIRL");
   EXPECT_EQ(s.game->gameState, GameManager::GAMESTATE::BEGIN);  // until the loading cover ends
+}
+
+TEST(GameManagerTest, TheEndOfTheLoadingCoverStartsPlayOnlyFromBegin) {
+  using S = GameManager::GAMESTATE;
+  for (S before : {S::BEGIN, S::LOSE, S::WIN}) {
+    PlayScene s(0, 0);
+    s.game->isTest = true;
+    dv::SceneObject* cover = s.t.engine.CreateObject("Loading");
+    auto* events = cover->AddComponent<EventPopupDone>();
+    s.t.Frames(1);
+    s.game->gameState = before;
+    events->EventDisableLoading();
+    EXPECT_FALSE(cover->activeSelf());
+    EXPECT_EQ(s.game->gameState, before == S::BEGIN ? S::PLAYING : before);
+  }
 }
 
 TEST(GameManagerTest, QuestsWithoutADescriptorKeepTheAuthoredLine) {
