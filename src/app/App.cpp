@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/PlayCommand.h"
 #include "app/SimRunner.h"
+#include "platform/engine/ErrorText.h"
 
 namespace dv {
 
@@ -44,10 +45,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
       case CommandLine::Command::Author: return AuthorCommand(cl.author, assets).Run(out, err);
     }
   } catch (const UsageError& e) {
-    err << "drovanel: " << e.what() << "\n";
+    err << "drovanel: " << OneLine(e.what()) << "\n";
     return 2;
   } catch (const std::exception& e) {
-    err << "drovanel: internal error: " << e.what() << "\n";
+    err << "drovanel: internal error: " << OneLine(e.what()) << "\n";
     return 1;
   }
   return 1;

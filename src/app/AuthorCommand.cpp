@@ -16,7 +16,9 @@
 #include "game/levelplay/MapLevelManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/AssetLibrary.h"
+#include "platform/engine/AuthoringJson.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FileReader.h"
 #include "platform/engine/TemplateLibrary.h"
 
 namespace dv {
@@ -47,7 +49,7 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       for (const std::string& level : engine.assets().Load<LevelConfig>(kLevelList)->lstAllLevel)
         files.push_back(prefix + level);
     } catch (const LoadError& e) {
-      err << e.what() << "\n";
+      err << OneLine(e.what()) << "\n";
       return 2;
     }
   }
@@ -63,15 +65,13 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       if (engine.templates().Exists(assetPath)) {
         roots = &engine.templates().LoadFile(assetPath);
       } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw LoadError(file + ": file not found");
-        std::stringstream text;
-        text << in.rdbuf();
-        roots = &engine.templates().LoadText(file, text.str());
+        std::string text, problem;
+        if (!FileReader::Read(file, text, problem)) throw LoadError(file + ": " + problem);
+        roots = &engine.templates().LoadText(file, text);
       }
       level = roots->size() == 1 && roots->front()->GetComponent<MapLevelManager>();
     } catch (const LoadError& e) {
-      err << e.what() << "\n";
+      err << OneLine(e.what()) << "\n";
       ++failures;
       continue;
     }
@@ -92,10 +92,19 @@ using Ordered = nlohmann::ordered_json;
 
 // A level file as its ordered JSON; false, with the reason, when it is not one.
 bool ReadLevel(const std::string& file, Ordered& doc, std::ostream& err) {
-  std::ifstream in(file, std::ios::binary);
-  doc = in ? Ordered::parse(in, nullptr, false) : Ordered(Ordered::value_t::discarded);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-    err << file << ": not a level file\n";
+  std::string text, problem;
+  if (!FileReader::Read(file, text, problem)) {
+    err << OneLine(file + ": " + problem) << "\n";
+    return false;
+  }
+  try {
+    doc = AuthoringJson::ParseOrdered(text, file);
+  } catch (const LoadError& e) {
+    err << e.what() << "\n";
+    return false;
+  }
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    err << OneLine(file + ": not a level file") << "\n";
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include "app/ObjectLocator.h"
 #include "app/SimObserver.h"
 #include "game/levelplay/GameManager.h"
+#include "game/levelplay/LevelConfig.h"
 #include "persistence/Utils.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/AdNetwork.h"
@@ -11,14 +12,13 @@
 #include "platform/services/PlatformServices.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FileReader.h"
 #include "platform/engine/ObjectQuery.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TemplateLibrary.h"
@@ -49,6 +49,19 @@ Report Sounds(Engine& engine) {
     }
   return sounds;
 }
+
+// Why the level a --level run starts on cannot be played, or empty. Its template is
+// parsed now, once, and the game reuses it.
+std::string StartingLevelProblem(Engine& engine) {
+  try {
+    AssetRef<LevelConfig> config = engine.assets().Load<LevelConfig>(LevelConfig::kPath);
+    for (int index : config->StartCandidates(Utils::RealLevelIndex(), Utils::LEVEL_INDEX))
+      engine.templates().LoadTemplate(config->lstAllLevel[index]);
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return {};
+}
 }  // namespace
 
 int SimRunner::Run(std::ostream& out, std::ostream& err) {
@@ -56,7 +69,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   try {
     if (!options_.script.empty()) script = SimScript::Load(options_.script);
   } catch (const UsageError& e) {
-    err << "drovanel: " << e.what() << "\n";
+    err << "drovanel: " << OneLine(e.what()) << "\n";
     return 2;
   }
 
@@ -85,7 +98,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   engine.Extension<AdNetwork>().SetFill(AdFillOf(options_.ads));
 
   if (std::string problem = engine.scenes().Check(options_.scene); !problem.empty()) {
-    err << "drovanel: " << problem << "\n";
+    err << "drovanel: " << OneLine(problem) << "\n";
     return 2;
   }
   // Script steps act through the real input path; tap and swipe points go through the main camera.
@@ -132,20 +145,24 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   }
   if (!options_.sceneGiven) Utils::LoadGameData();
   GameManager::levelFromFile = Template();
-  if (!options_.levelFile.empty()) {
-    std::ifstream in(options_.levelFile, std::ios::binary);
-    if (!in) {
-      err << "drovanel: level file " << options_.levelFile << " cannot be read\n";
+  if (options_.level) {
+    if (std::string problem = StartingLevelProblem(engine); !problem.empty()) {
+      err << "drovanel: " << OneLine(problem) << "\n";
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+  }
+  if (!options_.levelFile.empty()) {
+    std::string text, problem;
+    if (!FileReader::Read(options_.levelFile, text, problem)) {
+      err << "drovanel: " << OneLine("level file " + options_.levelFile + " cannot be read (" + problem + ")") << "\n";
+      return 2;
+    }
     try {
-      const auto& roots = engine.templates().LoadText(options_.levelFile, text.str());
+      const auto& roots = engine.templates().LoadText(options_.levelFile, text);
       if (roots.size() != 1) throw LoadError(options_.levelFile + ": a level file holds one root object");
       GameManager::levelFromFile = Template(roots.front().get(), options_.levelFile);
     } catch (const LoadError& e) {
-      err << "drovanel: " << e.what() << "\n";
+      err << "drovanel: " << OneLine(e.what()) << "\n";
       return 2;
     }
   }
@@ -170,7 +187,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     std::string problem;
     Json value = ObjectQuery::Evaluate(engine, path, problem);
     if (!problem.empty()) Log::Warning("query " + problem);
-    queries[path] = Report::parse(value.dump());
+    queries[path] = Report::parse(value.dump(-1, ' ', false, Json::error_handler_t::replace));
   }
   engine.scenes().RemoveLoadedListener(loadedHandle);
 
@@ -186,7 +203,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   report["log"] = std::move(log);
   report["queries"] = std::move(queries);
   report["prefs"] = DataFolder::Report(*data.store);
-  out << report.dump(2) << "\n";
+  // Stored texts, names and arguments may hold bytes that are not UTF-8; the report is still written.
+  out << report.dump(2, ' ', false, Report::error_handler_t::replace) << "\n";
   if (options_.stats) err << "stats: " << engine.stats().Summary() << "\n";
   if (statsSurface && engine.Extension<RenderSystem>().backend() == statsSurface.get())
     engine.Extension<RenderSystem>().SetBackend(nullptr);

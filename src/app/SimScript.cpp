@@ -1,11 +1,13 @@
 #include "app/SimScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cfloat>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AuthoringJson.h"
+#include "platform/engine/FileReader.h"
 #include "platform/engine/LoadError.h"
 
 #include "app/CommandLine.h"
@@ -23,7 +25,7 @@ bool KnownKey(const std::string& k) {
     if (k == n) return true;
   if (k.size() == 1 && (isupper(static_cast<unsigned char>(k[0])) || isdigit(static_cast<unsigned char>(k[0]))))
     return true;
-  if (k.size() >= 2 && k[0] == 'F' && std::all_of(k.begin() + 1, k.end(), ::isdigit)) {
+  if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F' && std::all_of(k.begin() + 1, k.end(), ::isdigit)) {
     int n = std::stoi(k.substr(1));
     return n >= 1 && n <= 12;
   }
@@ -31,7 +33,8 @@ bool KnownKey(const std::string& k) {
 }
 
 Vector2 Point(const Json& j, const std::string& what) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number() ||
+      std::fabs(j[0].get<double>()) > FLT_MAX || std::fabs(j[1].get<double>()) > FLT_MAX)
     throw std::runtime_error(what + " expects [x, y] in world units");
   return {j[0].get<float>(), j[1].get<float>()};
 }
@@ -67,9 +70,9 @@ ScriptStep ParseStep(const Json& j) {
       step.name = v.get<std::string>();
       step.kind = key == "pull" ? ScriptStep::Kind::Pull : key == "click" ? ScriptStep::Kind::Click : ScriptStep::Kind::Key;
       if (step.kind == ScriptStep::Kind::Key && !KnownKey(step.name))
-        throw std::runtime_error("unknown key \"" + step.name + "\"");
+        throw std::runtime_error("unknown key " + Quote(step.name));
     } else {
-      throw std::runtime_error("unknown entry \"" + key + "\"");
+      throw std::runtime_error("unknown entry " + Quote(key));
     }
   }
   if (actions != 1) throw std::runtime_error("needs exactly one of tap, swipe, pull, click, key");
@@ -82,9 +85,9 @@ ScriptStep ParseStep(const Json& j) {
 SimScript SimScript::Parse(const std::string& text, const std::string& file) {
   Json doc;
   try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw UsageError("script " + file + ": " + MalformedJson(e));
+    doc = AuthoringJson::Parse(text, "script " + file);
+  } catch (const LoadError& e) {
+    throw UsageError(e.what());
   }
   if (!doc.is_array()) throw UsageError("script " + file + ": expected a list of steps");
   SimScript script;
@@ -101,11 +104,9 @@ SimScript SimScript::Parse(const std::string& text, const std::string& file) {
 }
 
 SimScript SimScript::Load(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw UsageError("script " + file + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file);
+  std::string text, problem;
+  if (!FileReader::Read(file, text, problem)) throw UsageError("script " + file + ": cannot be read (" + problem + ")");
+  return Parse(text, file);
 }
 
 }  // namespace dv

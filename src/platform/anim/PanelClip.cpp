@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AuthoringJson.h"
 #include "platform/engine/FieldTypes.h"
 #include "platform/engine/LoadError.h"
 
@@ -23,12 +24,15 @@ std::shared_ptr<PanelClip> PanelClip::FromText(const std::string& text, const st
   auto fail = [&](const std::string& where, const std::string& what) -> void {
     throw LoadError(path + ": " + where + ": " + what);
   };
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw LoadError(path + ": malformed JSON: " + e.what());
-  }
+  auto number = [&](const Json& v, const std::string& where) -> float {
+    try {
+      return ReadFloat(v);
+    } catch (const FieldError& e) {
+      fail(where, e.what());
+    }
+    return 0;
+  };
+  Json j = AuthoringJson::Parse(text, path);
   if (!j.is_object()) throw LoadError(path + ": expected a clip object");
   auto clip = std::make_shared<PanelClip>();
   clip->loop = j.value("loop", false);
@@ -45,7 +49,7 @@ std::shared_ptr<PanelClip> PanelClip::FromText(const std::string& text, const st
     track.property = tj["property"].get<std::string>();
     track.width = WidthOf(track.property);
     if (track.width == 0 && track.property.find('.') == std::string::npos)
-      fail(where, "unknown property \"" + track.property + "\"");
+      fail(where, "unknown property " + Quote(track.property));
     if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty()) fail(where, "needs a list of keys");
     for (size_t k = 0; k < tj["keys"].size(); ++k) {
       const Json& kj = tj["keys"][k];
@@ -53,7 +57,7 @@ std::shared_ptr<PanelClip> PanelClip::FromText(const std::string& text, const st
       if (!kj.is_object() || !kj.contains("time") || !kj["time"].is_number() || !kj.contains("value"))
         fail(at, "needs \"time\" and \"value\"");
       Key key;
-      key.time = kj["time"].get<float>();
+      key.time = number(kj["time"], at);
       if (!track.keys.empty() && key.time < track.keys.back().time) fail(at, "key times out of order");
       const Json& v = kj["value"];
       int width = 0;
@@ -61,7 +65,7 @@ std::shared_ptr<PanelClip> PanelClip::FromText(const std::string& text, const st
         key.value[0] = v.get<bool>() ? 1.f : 0.f;
         width = 1;
       } else if (v.is_number()) {
-        key.value[0] = v.get<float>();
+        key.value[0] = number(v, at);
         width = 1;
       } else if (v.is_string()) {
         try {
@@ -74,7 +78,7 @@ std::shared_ptr<PanelClip> PanelClip::FromText(const std::string& text, const st
       } else if (v.is_array() && v.size() >= 2 && v.size() <= 4) {
         for (size_t n = 0; n < v.size(); ++n) {
           if (!v[n].is_number()) fail(at, "value: expected numbers");
-          key.value[n] = v[n].get<float>();
+          key.value[n] = number(v[n], at);
         }
         width = static_cast<int>(v.size());
         if (track.width == 3 && width == 2) key.value[2] = track.property == "scale" ? 1.f : 0.f;
@@ -98,16 +102,23 @@ std::shared_ptr<PanelClip> PanelClip::FromText(const std::string& text, const st
         !ej["method"].is_string())
       fail(where, "needs \"time\" and \"method\"");
     Event e;
-    e.time = ej["time"].get<float>();
+    e.time = number(ej["time"], where);
     e.method = ej["method"].get<std::string>();
-    if (ej.contains("int")) e.arg = ej["int"].get<int>();
-    else if (ej.contains("float")) e.arg = ej["float"].get<float>();
+    if (ej.contains("int")) {
+      try {
+        e.arg = static_cast<int>(ReadInteger(ej["int"], INT32_MIN, INT32_MAX));
+      } catch (const FieldError& error) {
+        fail(where, std::string("int: ") + error.what());
+      }
+    } else if (ej.contains("float")) {
+      e.arg = number(ej["float"], where);
+    }
     else if (ej.contains("string")) e.arg = ej["string"].get<std::string>();
     if (!clip->events.empty() && e.time < clip->events.back().time) fail(where, "event times out of order");
     clip->events.push_back(e);
     longest = std::max(longest, e.time);
   }
-  clip->duration = j.contains("duration") && j["duration"].is_number() ? j["duration"].get<float>() : longest;
+  clip->duration = j.contains("duration") && j["duration"].is_number() ? number(j["duration"], "clip") : longest;
   if (clip->duration < longest) fail("clip", "duration is shorter than its keys");
   return clip;
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AuthoringJson.h"
 #include "platform/engine/FieldTypes.h"
 #include "platform/engine/LoadError.h"
 
@@ -50,7 +51,11 @@ struct Reader {
   float Number(const Json& j, const char* key, float fallback, const std::string& where) const {
     if (!j.contains(key)) return fallback;
     if (!j[key].is_number()) Fail(where, std::string(key) + ": expected a number");
-    return j[key].get<float>();
+    try {
+      return ReadFloat(j[key]);
+    } catch (const FieldError& e) {
+      Fail(where, std::string(key) + ": " + e.what());
+    }
   }
   std::string Text(const Json& j, const char* key, const std::string& where, bool required) const {
     if (!j.contains(key)) {
@@ -112,12 +117,7 @@ struct Reader {
 
 std::shared_ptr<SkeletonData> SkeletonData::FromText(const std::string& text, const std::string& path) {
   Reader r{path};
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw LoadError(path + ": malformed JSON: " + e.what());
-  }
+  Json j = AuthoringJson::Parse(text, path);
   if (!j.is_object()) throw LoadError(path + ": expected a skeleton object");
   auto data = std::make_shared<SkeletonData>();
   data->defaultMix = r.Number(j, "defaultMix", 0.1f, "skeleton");

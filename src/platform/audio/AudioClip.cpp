@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/Synthesizer.h"
+#include "platform/engine/AuthoringJson.h"
 #include "platform/engine/LoadError.h"
 
 namespace dv {
@@ -12,6 +13,8 @@ namespace dv {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr size_t kMaxSteps = 1024;
 
 // Reads the clip's parameters, each checked against the range it can sound in.
 class ClipReader {
@@ -37,7 +40,7 @@ class ClipReader {
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool known = false;
       for (const char* k : keys) known |= it.key() == k;
-      if (!known) Fail(where + ": unknown parameter \"" + it.key() + "\"");
+      if (!known) Fail(where + ": unknown parameter " + Quote(it.key()));
     }
   }
 
@@ -96,12 +99,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 
 std::shared_ptr<AudioClip> AudioClip::FromText(const std::string& text, const std::string& path) {
   ClipReader r(path);
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    r.Fail(std::string("malformed JSON: ") + e.what());
-  }
+  Json j = AuthoringJson::Parse(text, path);
   Synthesizer synth(kSampleRate);
   if (j.is_object() && j.contains("layers")) {
     r.OnlyKeys(j, {"layers"}, "clip");
@@ -129,10 +127,11 @@ std::shared_ptr<AudioClip> AudioClip::FromText(const std::string& text, const st
       for (std::string token; tokens >> token;) {
         if (token == "|") continue;  // bar lines are for the reader
         if (token != "-" && token != "." && Synthesizer::NoteFrequency(token) <= 0)
-          r.Fail(where + ": notes: \"" + token + "\" is not a note (C4, F#3, Bb2, - or .)");
+          r.Fail(where + ": notes: " + Quote(token) + " is not a note (C4, F#3, Bb2, - or .)");
+        if (track.steps.size() == kMaxSteps) r.Fail(where + ": notes: expected 1 to 1024 steps");
         track.steps.push_back(token);
       }
-      if (track.steps.empty() || track.steps.size() > 1024) r.Fail(where + ": notes: expected 1 to 1024 steps");
+      if (track.steps.empty()) r.Fail(where + ": notes: expected 1 to 1024 steps");
       tracks.push_back(std::move(track));
     }
     return FromSamples(StemOf(path), synth.Music(tracks, 60.0 / tempo / stepsPerBeat), true);

@@ -2,15 +2,17 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <sstream>
 
+#include "platform/engine/FileReader.h"
 
 namespace dv {
 
 std::string AssetLibrary::Resolve(const std::string& path) const {
   // Asset paths stay inside the assets folder whatever a data file says.
   if (path.empty()) throw LoadError("empty asset path");
+  // The system would read only the part before a NUL byte: another file than the one named.
+  if (path.find('\0') != std::string::npos) throw LoadError(Quote(path) + ": an asset path holds a NUL byte");
   if (path.front() == '/' || path.find('\\') != std::string::npos)
     throw LoadError(path + ": asset paths are relative to the assets folder");
   std::stringstream parts(path);
@@ -30,11 +32,9 @@ bool AssetLibrary::Exists(const std::string& path) const {
 }
 
 std::string AssetLibrary::ReadText(const std::string& path) const {
-  std::ifstream in(Resolve(path), std::ios::binary);
-  if (!in) throw LoadError(path + ": file not found");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text, problem;
+  if (!FileReader::Read(Resolve(path), text, problem)) throw LoadError(path + ": " + problem);
+  return text;
 }
 
 }  // namespace dv

@@ -1,5 +1,6 @@
 #include "platform/engine/FieldTypes.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,10 @@ std::string JsonKind(const Json& j) {
   }
 }
 
+std::string JsonText(const Json& j) {
+  return Shorten(j.dump(-1, ' ', false, Json::error_handler_t::replace), 80);
+}
+
 int64_t ReadInteger(const Json& j, int64_t min, int64_t max) {
   int64_t value = 0;
   if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -29,7 +34,7 @@ int64_t ReadInteger(const Json& j, int64_t min, int64_t max) {
     value = j.get<int64_t>();
   } else if (j.is_number_float()) {
     double d = j.get<double>();
-    if (std::floor(d) != d || std::fabs(d) > 9e15) throw FieldError("expected an integer, got " + j.dump());
+    if (std::floor(d) != d || std::fabs(d) > 9e15) throw FieldError("expected an integer, got " + JsonText(j));
     value = static_cast<int64_t>(d);
   } else {
     throw FieldError("expected an integer, got " + JsonKind(j));
@@ -41,7 +46,15 @@ int64_t ReadInteger(const Json& j, int64_t min, int64_t max) {
 
 double ReadNumber(const Json& j) {
   if (!j.is_number()) throw FieldError("expected a number, got " + JsonKind(j));
-  return j.get<double>();
+  double d = j.get<double>();
+  if (!std::isfinite(d)) throw FieldError("expected a finite number");
+  return d;
+}
+
+float ReadFloat(const Json& j) {
+  double d = ReadNumber(j);
+  if (std::fabs(d) > FLT_MAX) throw FieldError(JsonText(j) + " is beyond the range of a float");
+  return static_cast<float>(d);
 }
 
 const std::string& ReadString(const Json& j) {
@@ -52,7 +65,11 @@ const std::string& ReadString(const Json& j) {
 namespace {
 float Coordinate(const Json& j, size_t i) {
   if (!j[i].is_number()) throw FieldError("expected numbers, got " + JsonKind(j[i]) + " at " + std::to_string(i));
-  return j[i].get<float>();
+  try {
+    return ReadFloat(j[i]);
+  } catch (const FieldError& e) {
+    throw FieldError(std::string(e.what()) + " at " + std::to_string(i));
+  }
 }
 }  // namespace
 
@@ -60,14 +77,14 @@ Vector2 ReadVector2(const Json& j) {
   if (j.is_array() && j.size() == 2) return {Coordinate(j, 0), Coordinate(j, 1)};
   if (j.is_object() && j.contains("x") && j.contains("y") && j.size() == 2 && j["x"].is_number() &&
       j["y"].is_number())
-    return {j["x"].get<float>(), j["y"].get<float>()};
-  throw FieldError("expected [x, y], got " + j.dump());
+    return {ReadFloat(j["x"]), ReadFloat(j["y"])};
+  throw FieldError("expected [x, y], got " + JsonText(j));
 }
 
 Vector3 ReadVector3(const Json& j) {
   if (j.is_array() && j.size() == 3) return {Coordinate(j, 0), Coordinate(j, 1), Coordinate(j, 2)};
   if (j.is_array() && j.size() == 2) return {Coordinate(j, 0), Coordinate(j, 1), 0};
-  throw FieldError("expected [x, y, z] or [x, y], got " + j.dump());
+  throw FieldError("expected [x, y, z] or [x, y], got " + JsonText(j));
 }
 
 Color ReadColor(const Json& j) {
@@ -77,14 +94,14 @@ Color ReadColor(const Json& j) {
     bool ok = false;
     if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
     if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
-    if (!ok) throw FieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
+    if (!ok) throw FieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Quote(s));
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     Color c{Coordinate(j, 0), Coordinate(j, 1), Coordinate(j, 2), j.size() == 4 ? Coordinate(j, 3) : 1.0f};
     return c;
   }
-  throw FieldError("expected a colour \"#RRGGBB\" or [r, g, b, a], got " + j.dump());
+  throw FieldError("expected a colour \"#RRGGBB\" or [r, g, b, a], got " + JsonText(j));
 }
 
 Json WriteColor(Color c) {
@@ -111,7 +128,7 @@ void FieldTraits<Template>::Read(const Json& j, void* v, ReadContext& context) c
   } else if (j.is_number_integer()) {
     t = Template(&context.ObjectById(j.get<int64_t>()));
   } else {
-    throw FieldError("expected { \"template\": PATH }, an object id or null, got " + j.dump());
+    throw FieldError("expected { \"template\": PATH }, an object id or null, got " + JsonText(j));
   }
 }
 

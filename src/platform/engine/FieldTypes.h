@@ -27,13 +27,17 @@ const FieldType& FieldTypeOf() {
 
 // Value checks shared by the field types; each throws FieldError naming what it expected.
 int64_t ReadInteger(const Json& json, int64_t min, int64_t max);
+// A finite number; ReadFloat also one a float holds (1e39 would become infinity).
 double ReadNumber(const Json& json);
+float ReadFloat(const Json& json);
 const std::string& ReadString(const Json& json);
 Vector2 ReadVector2(const Json& json);
 Vector3 ReadVector3(const Json& json);
 Color ReadColor(const Json& json);
 Json WriteColor(Color c);
 std::string JsonKind(const Json& json);
+// A value as it is quoted in a message: shortened, never throwing on bad text.
+std::string JsonText(const Json& json);
 // Query form of a reference: the object's path, a component as "path (Type)", or null.
 Json WriteReference(const Object* object);
 
@@ -65,7 +69,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainFieldType<T> {
   std::string Name() const override { return "float"; }
-  void Read(const Json& j, void* v, ReadContext&) const override { *static_cast<T*>(v) = static_cast<T>(ReadNumber(j)); }
+  void Read(const Json& j, void* v, ReadContext&) const override {
+    if constexpr (sizeof(T) <= sizeof(float))
+      *static_cast<T*>(v) = ReadFloat(j);
+    else
+      *static_cast<T*>(v) = static_cast<T>(ReadNumber(j));
+  }
   Json Write(const void* v) const override { return *static_cast<const T*>(v); }
 };
 
@@ -133,7 +142,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldType<E> {
     int value = 0;
     if (j.is_string()) {
       if (!info().ValueOf(j.get_ref<const std::string&>(), value))
-        throw FieldError("\"" + j.get<std::string>() + "\" is not a member of " + info().name);
+        throw FieldError(Quote(j.get_ref<const std::string&>()) + " is not a member of " + info().name);
     } else if (j.is_number_integer()) {
       // Values outside the members are kept: the behaviour decides what they do.
       value = static_cast<int>(ReadInteger(j, INT32_MIN, INT32_MAX));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Asset.h"
+#include "platform/engine/AuthoringJson.h"
 #include "platform/engine/LoadError.h"
 
 namespace dv {
@@ -16,8 +17,7 @@ class JsonAsset : public Asset {
 
   static std::shared_ptr<JsonAsset> FromText(const std::string& text, const std::string& path) {
     auto asset = std::make_shared<JsonAsset>();
-    asset->json = nlohmann::json::parse(text, nullptr, false);
-    if (asset->json.is_discarded()) throw LoadError(path + ": malformed JSON");
+    asset->json = AuthoringJson::Parse(text, path);
     return asset;
   }
 };

@@ -1,5 +1,9 @@
 #include "platform/engine/SceneFileReader.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/AuthoringJson.h"
 #include "platform/engine/FieldTypes.h"
 #include "platform/engine/ObjectCloner.h"
 #include "platform/engine/TemplateLibrary.h"
@@ -11,10 +15,23 @@ namespace {
 const char* const kObjectKeys[] = {"id",    "name",      "tag",        "layer",    "active",  "position",
                                    "rotation", "scale", "keepAlive", "components", "children", "template"};
 
+// Names make up the object paths of every message and query; none needs more.
+constexpr size_t kMaxNameBytes = 200;
+
 bool IsObjectKey(const std::string& key) {
   for (const char* k : kObjectKeys)
     if (key == k) return true;
   return false;
+}
+
+Vector3 WithinWorld(Vector3 v) {
+  for (float c : {v.x, v.y, v.z})
+    if (std::fabs(c) > kWorldBound) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%g is beyond %g world units", c, kWorldBound);
+      throw FieldError(text);
+    }
+  return v;
 }
 }  // namespace
 
@@ -23,15 +40,11 @@ void SceneFileReader::Fail(const std::string& objectPath, const std::string& wha
 }
 
 std::vector<std::unique_ptr<SceneObject>> SceneFileReader::Read(const std::string& text) {
-  try {
-    document_ = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    Fail("", MalformedJson(e));
-  }
+  document_ = AuthoringJson::Parse(text, path_);
   if (!document_.is_object() || !document_.contains("objects") || !document_["objects"].is_array())
     Fail("", "expected an object with an \"objects\" list");
   for (auto it = document_.begin(); it != document_.end(); ++it)
-    if (it.key() != "objects") Fail("", "unknown key \"" + it.key() + "\"");
+    if (it.key() != "objects") Fail("", "unknown key " + Quote(it.key()));
 
   std::vector<std::unique_ptr<SceneObject>> roots;
   roots_ = &roots;
@@ -48,7 +61,10 @@ std::unique_ptr<SceneObject> SceneFileReader::ReadObject(const Json& json, const
   auto object = instance ? CopyOfTemplate(json["template"], parentPath) : SceneObject::CreatePrototype("Object");
   if (json.contains("name")) {
     if (!json["name"].is_string()) Fail(parentPath, "name: expected a string, got " + JsonKind(json["name"]));
-    object->SetName(json["name"].get<std::string>());
+    const std::string& name = json["name"].get_ref<const std::string&>();
+    if (name.size() > kMaxNameBytes)
+      Fail(parentPath, "name: " + Quote(name) + " is longer than " + std::to_string(kMaxNameBytes) + " bytes");
+    object->SetName(name);
   }
   std::string path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
   ReadObjectKeys(json, *object, path);
@@ -73,7 +89,7 @@ std::unique_ptr<SceneObject> SceneFileReader::CopyOfTemplate(const Json& spec, c
 
 void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path) {
   for (auto it = json.begin(); it != json.end(); ++it)
-    if (!IsObjectKey(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
+    if (!IsObjectKey(it.key())) Fail(path, "unknown key " + Quote(it.key()));
   auto field = [&](const char* key, auto read) {
     if (!json.contains(key)) return;
     try {
@@ -96,10 +112,10 @@ void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, cons
     if (!j.is_boolean()) throw FieldError("expected true or false, got " + JsonKind(j));
     if (j.get<bool>()) object.KeepAlive();
   });
-  field("position", [&](const Json& j) { object.transform().SetLocalPosition(ReadVector3(j)); });
-  field("rotation", [&](const Json& j) { object.transform().SetLocalRotation(static_cast<float>(ReadNumber(j))); });
+  field("position", [&](const Json& j) { object.transform().SetLocalPosition(WithinWorld(ReadVector3(j))); });
+  field("rotation", [&](const Json& j) { object.transform().SetLocalRotation(ReadFloat(j)); });
   field("scale", [&](const Json& j) {
-    Vector3 s = ReadVector3(j);
+    Vector3 s = WithinWorld(ReadVector3(j));
     if (j.is_array() && j.size() == 2) s.z = 1;  // a 2D scale leaves depth alone
     object.transform().SetLocalScale(s);
   });
@@ -112,7 +128,7 @@ void SceneFileReader::ReadComponents(const Json& list, SceneObject& object, cons
       Fail(path, "components: each entry needs a \"type\" name");
     const std::string& typeName = entry["type"].get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-    if (!type) Fail(path, "unknown component type \"" + typeName + "\"");
+    if (!type) Fail(path, "unknown component type " + Quote(typeName));
     Component* component = nullptr;
     if (merge)
       for (const auto& c : object.components())

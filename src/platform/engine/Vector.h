@@ -3,6 +3,10 @@
 
 namespace dv {
 
+// Farther than any level reaches, in world units: authored positions, sizes and scales
+// beyond it are refused at load, as the physics engine cannot work with them.
+inline constexpr float kWorldBound = 10000.0f;
+
 struct Vector2 {
   float x = 0, y = 0;
   constexpr Vector2() = default;

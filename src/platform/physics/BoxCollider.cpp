@@ -14,6 +14,8 @@ void BoxCollider::SetSize(Vector2 size) {
 std::string BoxCollider::ShapeProblem() const {
   if (!(size_.x > 0 && size_.y > 0) || !std::isfinite(size_.x) || !std::isfinite(size_.y))
     return "the box size must be above zero (is [" + std::to_string(size_.x) + ", " + std::to_string(size_.y) + "])";
+  if (size_.x > kWorldBound || size_.y > kWorldBound)
+    return "size: beyond " + std::to_string(int(kWorldBound)) + " world units";
   return {};
 }
 

@@ -20,6 +20,8 @@ std::string CapsuleCollider::ShapeProblem() const {
   if (!(size_.x > 0 && size_.y > 0) || !std::isfinite(size_.x) || !std::isfinite(size_.y))
     return "the capsule size must be above zero (is [" + std::to_string(size_.x) + ", " + std::to_string(size_.y) +
            "])";
+  if (size_.x > kWorldBound || size_.y > kWorldBound)
+    return "size: beyond " + std::to_string(int(kWorldBound)) + " world units";
   return {};
 }
 

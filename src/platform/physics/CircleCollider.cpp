@@ -14,6 +14,7 @@ void CircleCollider::SetRadius(float radius) {
 std::string CircleCollider::ShapeProblem() const {
   if (!(radius_ > 0) || !std::isfinite(radius_))
     return "the circle radius must be above zero (is " + std::to_string(radius_) + ")";
+  if (radius_ > kWorldBound) return "radius: beyond " + std::to_string(int(kWorldBound)) + " world units";
   return {};
 }
 

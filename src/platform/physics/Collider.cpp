@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Reflection.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -26,7 +27,10 @@ void Collider::Validate() const {
   std::string problem = ShapeProblem();
   if (!problem.empty()) throw FieldError(problem);
   if (!std::isfinite(offset_.x) || !std::isfinite(offset_.y)) throw FieldError("offset: not a number");
-  if (!(density_ >= 0)) throw FieldError("density: expected at least 0");
+  if (std::fabs(offset_.x) > kWorldBound || std::fabs(offset_.y) > kWorldBound)
+    throw FieldError("offset: beyond " + std::to_string(int(kWorldBound)) + " world units");
+  if (!(density_ >= 0 && density_ <= kMaxDensity))
+    throw FieldError("density: expected 0.." + std::to_string(int(kMaxDensity)));
 }
 
 void Collider::SetTrigger(bool trigger) {

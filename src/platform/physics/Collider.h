@@ -82,6 +82,7 @@ class Collider : public Component {
   const AssetRef<PhysicsMaterial>& material() const { return material_; }
   void SetMaterial(AssetRef<PhysicsMaterial> material);
   // Mass per unit area, used by bodies that take their mass from their colliders.
+  static constexpr float kMaxDensity = 1e6f;
   float density() const { return density_; }
   void SetDensity(float density);
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AuthoringJson.h"
 #include "platform/engine/LoadError.h"
 
 namespace dv {
@@ -15,19 +16,14 @@ AssetRef<PhysicsMaterial> PhysicsMaterial::Create(float friction, float bouncine
 
 std::shared_ptr<PhysicsMaterial> PhysicsMaterial::FromText(const std::string& text, const std::string& path) {
   using Json = nlohmann::json;
-  Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error&) {
-    throw LoadError(path + ": malformed JSON");
-  }
+  Json doc = AuthoringJson::Parse(text, path);
   if (!doc.is_object()) throw LoadError(path + ": expected { \"friction\": F, \"bounciness\": B }");
   auto m = std::make_shared<PhysicsMaterial>();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     float* slot = it.key() == "friction" ? &m->friction : it.key() == "bounciness" ? &m->bounciness : nullptr;
-    if (!slot) throw LoadError(path + ": unknown key \"" + it.key() + "\"");
-    if (!it->is_number() || it->get<double>() < 0)
-      throw LoadError(path + ": " + it.key() + ": expected a number of at least 0");
+    if (!slot) throw LoadError(path + ": unknown key " + Quote(it.key()));
+    if (!it->is_number() || !(it->get<double>() >= 0 && it->get<double>() <= kMaxValue))
+      throw LoadError(path + ": " + it.key() + ": expected a number in 0.." + std::to_string(int(kMaxValue)));
     *slot = it->get<float>();
   }
   return m;

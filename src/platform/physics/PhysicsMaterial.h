@@ -15,6 +15,8 @@ struct PhysicsMaterial : Asset {
   // The surface of colliders and bodies that name none.
   static constexpr float kDefaultFriction = 0.4f;
   static constexpr float kDefaultBounciness = 0.0f;
+  // Far above any real surface, which keeps mixed contacts finite.
+  static constexpr double kMaxValue = 1000;
 
   float friction = kDefaultFriction;
   float bounciness = kDefaultBounciness;

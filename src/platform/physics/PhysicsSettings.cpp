@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AssetLibrary.h"
+#include "platform/engine/AuthoringJson.h"
+#include "platform/engine/FieldTypes.h"
 #include "platform/engine/LoadError.h"
 
 namespace dv {
@@ -19,7 +21,11 @@ const char* const kDefaultNames[] = {"Default", "TransparentFX", "Ignore Raycast
 
 float Number(const Json& j, const std::string& path, const char* key) {
   if (!j.is_number()) Bad(path, std::string(key) + ": expected a number");
-  return j.get<float>();
+  try {
+    return ReadFloat(j);
+  } catch (const FieldError& e) {
+    Bad(path, std::string(key) + ": " + e.what());
+  }
 }
 
 int Count(const Json& j, const std::string& path, const char* key, int min, int max) {
@@ -54,12 +60,7 @@ int PhysicsSettings::NameToLayer(std::string_view name) const {
 }
 
 std::shared_ptr<PhysicsSettings> PhysicsSettings::FromText(const std::string& text, const std::string& path) {
-  Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    Bad(path, MalformedJson(e));
-  }
+  Json doc = AuthoringJson::Parse(text, path);
   if (!doc.is_object()) Bad(path, "expected an object");
   auto s = std::make_shared<PhysicsSettings>();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -82,11 +83,11 @@ std::shared_ptr<PhysicsSettings> PhysicsSettings::FromText(const std::string& te
         if (!v[i].is_string()) Bad(path, "layers: [" + std::to_string(i) + "]: expected a name");
         std::string name = v[i].get<std::string>();
         if (name == "*") Bad(path, "layers: [" + std::to_string(i) + "]: \"*\" is not a layer name");
-        if (!name.empty() && s->NameToLayer(name) >= 0) Bad(path, "layers: \"" + name + "\" is named twice");
+        if (!name.empty() && s->NameToLayer(name) >= 0) Bad(path, "layers: " + Quote(name) + " is named twice");
         s->layerNames[i] = std::move(name);
       }
     } else if (key != "ignoreCollisions") {
-      Bad(path, "unknown key \"" + key + "\"");
+      Bad(path, "unknown key " + Quote(key));
     }
   }
   // Pairs are read after the names, whatever the order of the keys.
@@ -104,7 +105,7 @@ std::shared_ptr<PhysicsSettings> PhysicsSettings::FromText(const std::string& te
       std::string name = j.get<std::string>();
       if (name == "*") return -1;
       int layer = s->NameToLayer(name);
-      if (layer < 0) Bad(path, where + "no layer is named \"" + name + "\"");
+      if (layer < 0) Bad(path, where + "no layer is named " + Quote(name));
       return layer;
     };
     for (size_t i = 0; i < list.size(); ++i) {

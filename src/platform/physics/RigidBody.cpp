@@ -15,6 +15,10 @@ using physics_detail::V2;
 
 namespace {
 
+// The engine asserts on values that are not numbers; a setter given one keeps what it had.
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 struct ConstraintName {
   const char* name;
   uint32_t bits;
@@ -111,7 +115,8 @@ float RigidBody::mass() const {
 }
 
 void RigidBody::SetMass(float mass) {
-  mass_ = mass > 1e-4f ? mass : 1e-4f;
+  if (!Finite(mass)) return;
+  mass_ = mass > 1e-4f ? std::fmin(mass, kMaxMass) : 1e-4f;
   if (state_ && state_->core) state_->core->ApplyMass(*state_);
 }
 
@@ -121,6 +126,7 @@ void RigidBody::SetUseAutoMass(bool automatic) {
 }
 
 void RigidBody::SetGravityScale(float scale) {
+  if (!Finite(scale)) return;
   gravityScale_ = scale;
   if (state_ && state_->body) {
     state_->body->SetGravityScale(scale);
@@ -129,11 +135,13 @@ void RigidBody::SetGravityScale(float scale) {
 }
 
 void RigidBody::SetLinearDrag(float drag) {
+  if (!Finite(drag)) return;
   linearDrag_ = drag < 0 ? 0 : drag;
   if (state_ && state_->body) state_->body->SetLinearDamping(linearDrag_);
 }
 
 void RigidBody::SetAngularDrag(float drag) {
+  if (!Finite(drag)) return;
   angularDrag_ = drag < 0 ? 0 : drag;
   if (state_ && state_->body) state_->body->SetAngularDamping(angularDrag_);
 }
@@ -144,6 +152,7 @@ Vector2 RigidBody::velocity() const {
 }
 
 void RigidBody::SetVelocity(Vector2 velocity) {
+  if (!Finite(velocity)) return;
   velocity_ = velocity;
   if (state_ && state_->body && state_->body->GetType() != b2_staticBody) {
     state_->body->SetLinearVelocity(B2(velocity));
@@ -158,6 +167,7 @@ float RigidBody::angularVelocity() const {
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {
   // The engine would still turn a body by a velocity it is given.
+  if (!Finite(degreesPerSecond)) return;
   if (freezeRotation()) degreesPerSecond = 0;
   angularVelocity_ = degreesPerSecond;
   if (state_ && state_->body && state_->body->GetType() != b2_staticBody) {
@@ -198,6 +208,7 @@ float RigidBody::rotation() const {
 }
 
 void RigidBody::SetPosition(Vector2 position) {
+  if (!Finite(position)) return;
   Transform& t = transform();
   t.SetPosition({position.x, position.y, t.position().z});
   if (state_ && state_->core && state_->body) {
@@ -207,6 +218,7 @@ void RigidBody::SetPosition(Vector2 position) {
 }
 
 void RigidBody::SetRotation(float degrees) {
+  if (!Finite(degrees)) return;
   Transform& t = transform();
   t.SetRotation(degrees);
   if (state_ && state_->core && state_->body) {
@@ -216,16 +228,19 @@ void RigidBody::SetRotation(float degrees) {
 }
 
 void RigidBody::AddForce(Vector2 force) {
+  if (!Finite(force)) return;
   if (state_ && state_->body && state_->body->GetType() == b2_dynamicBody)
     state_->body->ApplyForceToCenter(B2(force), true);
 }
 
 void RigidBody::AddImpulse(Vector2 impulse) {
+  if (!Finite(impulse)) return;
   if (state_ && state_->body && state_->body->GetType() == b2_dynamicBody)
     state_->body->ApplyLinearImpulseToCenter(B2(impulse), true);
 }
 
 void RigidBody::AddTorque(float torque) {
+  if (!Finite(torque)) return;
   if (state_ && state_->body && state_->body->GetType() == b2_dynamicBody) state_->body->ApplyTorque(torque, true);
 }
 

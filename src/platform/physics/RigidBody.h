@@ -45,6 +45,8 @@ class RigidBody final : public Component {
   void SetBodyType(RigidBodyType type);
   bool isKinematic() const { return bodyType_ == RigidBodyType::Kinematic; }
 
+  // Heavier than anything a level holds; the engine's inertia overflows far beyond it.
+  static constexpr float kMaxMass = 1e9f;
   // The mass, or with useAutoMass the colliders' area times their density.
   float mass() const;
   void SetMass(float mass);

@@ -22,6 +22,12 @@ bool Finite(const std::vector<Vector2>& points) {
   return true;
 }
 
+bool WithinWorld(const std::vector<Vector2>& points) {
+  for (Vector2 p : points)
+    if (std::fabs(p.x) > kWorldBound || std::fabs(p.y) > kWorldBound) return false;
+  return true;
+}
+
 // b lies on a straight line from a to c (either way along it).
 bool Collinear(Vector2 a, Vector2 b, Vector2 c) {
   double lab = Distance(a, b), lbc = Distance(b, c);
@@ -99,6 +105,7 @@ std::vector<Vector2> CleanOutline(const std::vector<Vector2>& points) {
 
 std::string OutlineProblem(const std::vector<Vector2>& points) {
   if (!Finite(points)) return "the outline has a point that is not a number";
+  if (!WithinWorld(points)) return "the outline has a point beyond " + std::to_string(int(kWorldBound)) + " world units";
   std::vector<Vector2> outline = CleanOutline(points);
   if (outline.size() < 3)
     return "the outline needs at least 3 distinct points not all on one line (has " + std::to_string(outline.size()) +
@@ -117,6 +124,7 @@ std::string OutlineProblem(const std::vector<Vector2>& points) {
 
 std::string ChainProblem(const std::vector<Vector2>& points, bool closed) {
   if (!Finite(points)) return "the chain has a point that is not a number";
+  if (!WithinWorld(points)) return "the chain has a point beyond " + std::to_string(int(kWorldBound)) + " world units";
   std::vector<Vector2> distinct;
   for (Vector2 p : points)
     if (distinct.empty() || Distance(distinct.back(), p) > kSamePoint) distinct.push_back(p);

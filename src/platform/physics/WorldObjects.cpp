@@ -16,8 +16,17 @@ namespace {
 // scaled towards zero (a pop-in animation) simply takes no part until it grows.
 constexpr float kMinHalfExtent = 0.001f;
 constexpr float kMinRadius = 0.0005f;
+// Pieces reaching farther than this (a large shape under large scales) are left out too:
+// their mass and contacts overflow the engine's floats.
+constexpr float kMaxReach = 10 * kWorldBound;
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Reachable(float v) { return std::fabs(v) <= kMaxReach; }
+bool Reachable(Vector2 v) { return Reachable(v.x) && Reachable(v.y); }
+// The engine asserts on a body made from values that are not numbers; such a value
+// (a transform scaled past the float range) gives way to a neutral one.
+float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+Vector2 FiniteOr(Vector2 v) { return Finite(v) ? v : Vector2{}; }
 
 b2BodyType ToB2(RigidBodyType t) {
   switch (t) {
@@ -47,14 +56,14 @@ class FixtureSink final : public ShapeSink {
   }
 
   void Circle(Vector2 center, float radius) override {
-    if (!(radius >= kMinRadius) || !std::isfinite(radius) || !Finite(center)) return;
+    if (!(radius >= kMinRadius) || !Reachable(radius) || !Reachable(center)) return;
     b2CircleShape shape;
     shape.m_p = B2(center);
     shape.m_radius = radius;
     Add(shape, false);
   }
   void Box(Vector2 center, Vector2 half, float angle) override {
-    if (!(half.x >= kMinHalfExtent && half.y >= kMinHalfExtent) || !Finite(half) || !Finite(center) ||
+    if (!(half.x >= kMinHalfExtent && half.y >= kMinHalfExtent) || !Reachable(half) || !Reachable(center) ||
         !std::isfinite(angle))
       return;
     b2PolygonShape shape;
@@ -62,6 +71,8 @@ class FixtureSink final : public ShapeSink {
     Add(shape, false);
   }
   void ConvexPolygon(const std::vector<Vector2>& corners) override {
+    for (Vector2 c : corners)
+      if (!Reachable(c)) return;
     std::vector<Vector2> hull;
     if (!shape::ConvexHull(corners, 0.5f * b2_linearSlop, hull)) return;
     b2Vec2 v[b2_maxPolygonVertices];
@@ -76,7 +87,7 @@ class FixtureSink final : public ShapeSink {
     const float weld = 1.5f * b2_linearSlop;
     std::vector<b2Vec2> v;
     for (Vector2 p : points) {
-      if (!Finite(p)) return;
+      if (!Reachable(p)) return;
       if (v.empty() || b2Distance(v.back(), B2(p)) > weld) v.push_back(B2(p));
     }
     while (closed && v.size() > 1 && b2Distance(v.front(), v.back()) <= weld) v.pop_back();
@@ -120,17 +131,17 @@ BodyState& WorldCore::EnsureBody(RigidBody& rb) {
   b.core = this;
   b.component = &rb;
   Transform& t = rb.transform();
-  Vector3 p = t.position();
-  float angle = t.rotation() * kDegToRad;
+  Vector2 p = FiniteOr(t.position().xy());
+  float angle = FiniteOr(t.rotation() * kDegToRad, 0);
   b2BodyDef def;
   def.type = ToB2(rb.bodyType_);
   def.position.Set(p.x, p.y);
   def.angle = angle;
-  def.linearVelocity = B2(rb.velocity_);
-  def.angularVelocity = rb.freezeRotation() ? 0.0f : rb.angularVelocity_ * kDegToRad;
-  def.linearDamping = std::fmax(rb.linearDrag_, 0.0f);
-  def.angularDamping = std::fmax(rb.angularDrag_, 0.0f);
-  def.gravityScale = rb.gravityScale_;
+  def.linearVelocity = B2(FiniteOr(rb.velocity_));
+  def.angularVelocity = rb.freezeRotation() ? 0.0f : FiniteOr(rb.angularVelocity_ * kDegToRad, 0);
+  def.linearDamping = std::fmax(FiniteOr(rb.linearDrag_, 0), 0.0f);
+  def.angularDamping = std::fmax(FiniteOr(rb.angularDrag_, 0), 0.0f);
+  def.gravityScale = FiniteOr(rb.gravityScale_, 1);
   def.fixedRotation = rb.freezeRotation();
   def.bullet = rb.continuous_;
   def.enabled = rb.enabled() && rb.object().activeInHierarchy();
@@ -255,8 +266,8 @@ void WorldCore::ApplyMass(BodyState& b) {
   // The authored mass, spread as the colliders' areas spread it.
   b2MassData md;
   b.body->GetMassData(&md);
-  float want = std::fmax(rb.mass_, 1e-4f);
-  if (md.mass > 0) md.I *= want / md.mass;
+  float want = std::fmin(std::fmax(rb.mass_, 1e-4f), RigidBody::kMaxMass);
+  if (md.mass > 0) md.I = static_cast<float>(double(md.I) / md.mass * want);
   md.mass = want;
   b.body->SetMassData(&md);
 }
@@ -313,7 +324,7 @@ void WorldCore::ApplyMaterial(RigidBody& rb) {
 }
 
 void WorldCore::MoveBody(BodyState& b, b2Vec2 position, float angle) {
-  if (!b.body) return;
+  if (!b.body || !position.IsValid() || !std::isfinite(angle)) return;
   b.body->SetTransform(position, angle);
   if (b.body->GetType() != b2_dynamicBody) ++overlapInputs;
   if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);

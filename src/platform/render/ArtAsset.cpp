@@ -3,12 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/AssetLibrary.h"
+#include "platform/engine/FileReader.h"
 #include "platform/engine/LoadError.h"
 
 namespace dv {
@@ -58,14 +57,11 @@ std::shared_ptr<const ArtAsset> ArtLibrary::LoadFile(const std::string& path, co
     error = "art " + path + ": expected an .svg or .png file";
     return nullptr;
   }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    error = "art " + path + ": file not found (" + fileName + ")";
+  std::string problem;
+  if (!FileReader::Read(fileName, art->bytes, problem)) {
+    error = "art " + path + ": " + problem + " (" + fileName + ")";
     return nullptr;
   }
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  art->bytes = bytes.str();
   // Decoding once checks the file and gives its native size.
   SDL_RWops* rw = SDL_RWFromConstMem(art->bytes.data(), static_cast<int>(art->bytes.size()));
   SDL_Surface* surface = art->kind == ArtAsset::Kind::Svg ? IMG_LoadSVG_RW(rw) : IMG_LoadPNG_RW(rw);

@@ -389,6 +389,42 @@ TEST(BodyTest, ADegenerateShapeSetInCodeIsReportedAndTakesNoPart) {
   Steps(t, 5);
 }
 
+TEST(BodyTest, ValuesThatAreNotNumbersLeaveTheWorldAsItWas) {
+  TestEngine t;
+  const float nan = std::nanf(""), inf = INFINITY;
+  SceneObject* ball = MakeObject(t.engine, "Ball", {0, 5});
+  RigidBody* rb = AddBody(ball, RigidBodyType::Dynamic);
+  AddCircle(ball, 0.2f);
+  rb->SetVelocity({nan, 0});
+  rb->SetAngularVelocity(nan);
+  rb->SetPosition({inf, 0});
+  rb->SetRotation(nan);
+  rb->SetGravityScale(inf);
+  rb->SetMass(nan);
+  rb->SetLinearDrag(nan);
+  rb->AddForce({inf, 0});
+  rb->AddImpulse({nan, nan});
+  rb->AddTorque(inf);
+  // A body under scales that overflow, and a box grown past what the engine can hold.
+  SceneObject* far = MakeObject(t.engine, "Far", {0, 0});
+  far->transform().SetLocalScale({1e30f, 1e30f, 1});
+  SceneObject* lost = MakeObject(t.engine, "Lost", {0, 0}, far);
+  lost->transform().SetLocalPosition({1e10f, 0, 0});
+  lost->transform().SetLocalScale({1e30f, 1e30f, 1});
+  AddBody(lost, RigidBodyType::Dynamic);
+  Collider* inLost = AddCircle(lost, 1);
+  SceneObject* huge = MakeObject(t.engine, "Huge", {0, -50});
+  huge->transform().SetLocalScale({1e6f, 1e6f, 1});
+  Collider* hugeBox = AddBox(huge, {1000, 1000});
+  Steps(t, 20);
+  EXPECT_FALSE(inLost->inWorld());
+  EXPECT_FALSE(hugeBox->inWorld());
+  Vector2 p = rb->position();
+  EXPECT_NEAR(p.x, 0, 1e-4f);
+  EXPECT_LT(p.y, 4.5f);  // fell as a body with its old settings does
+  EXPECT_TRUE(std::isfinite(rb->velocity().y) && std::isfinite(rb->rotation()));
+}
+
 TEST(BodyTest, APieceAppearingAmongSleepingBodiesWakesThem) {
   TestEngine t;
   Ground(t);
