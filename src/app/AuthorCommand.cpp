@@ -90,8 +90,9 @@ namespace {
 
 using Ordered = nlohmann::ordered_json;
 
-// A level file as its ordered JSON; false, with the reason, when it is not one.
-bool ReadLevel(const std::string& file, Ordered& doc, std::ostream& err) {
+// A level file as its ordered JSON; false, with the reason, when it is not one or the
+// game could not load it: the commands below then only meet values of the right types.
+bool ReadLevel(Engine& engine, const std::string& file, Ordered& doc, std::ostream& err) {
   std::string text, problem;
   if (!FileReader::Read(file, text, problem)) {
     err << OneLine(file + ": " + problem) << "\n";
@@ -105,6 +106,12 @@ bool ReadLevel(const std::string& file, Ordered& doc, std::ostream& err) {
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     err << OneLine(file + ": not a level file") << "\n";
+    return false;
+  }
+  try {
+    engine.templates().LoadText(file, text);
+  } catch (const LoadError& e) {
+    err << e.what() << "\n";
     return false;
   }
   return true;
@@ -173,10 +180,11 @@ bool FillMaps(Ordered& object, std::ostream& out, std::vector<std::string>& unna
 }  // namespace
 
 int AuthorCommand::FillKeys(std::ostream& out, std::ostream& err) {
+  Engine engine({assetsRoot_, 1});
   int failures = 0;
   for (const std::string& file : options_.files) {
     Ordered doc;
-    if (!ReadLevel(file, doc, err)) {
+    if (!ReadLevel(engine, file, doc, err)) {
       ++failures;
       continue;
     }
@@ -207,7 +215,7 @@ int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
   int failures = 0;
   for (const std::string& file : options_.files) {
     Ordered doc;
-    if (!ReadLevel(file, doc, err)) {
+    if (!ReadLevel(engine, file, doc, err)) {
       ++failures;
       continue;
     }
@@ -226,8 +234,9 @@ int AuthorCommand::SavePinPosition(std::ostream& out, std::ostream& err) {
   }
   const std::string& file = options_.files[0];
   const std::string& pinName = options_.files[1];
+  Engine engine({assetsRoot_, 1});
   Ordered doc;
-  if (!ReadLevel(file, doc, err)) return 2;
+  if (!ReadLevel(engine, file, doc, err)) return 2;
   Ordered* pin = nullptr;
   for (auto& object : doc["objects"])
     if (!pin) pin = FindNamed(object, pinName);

@@ -92,6 +92,11 @@ TEST_F(BadInputTest, EachBadFileExitsTwoWithOneShortLineNamingIt) {
        "A\\nB: tag: expected a string"},
       {"a key name with a number too large", {"sim", "--script"}, R"([ { "t": 1, "key": "F99999999999" } ])",
        "step 1: unknown key \"F99999999999\""},
+      // The rewriting commands load the level as the game does before they touch it.
+      {"a component type that is not a name, to fill-keys", {"author", "fill-keys"},
+       Level(R"(, "components": [ { "type": 5 } ])"), "each entry needs a \"type\" name"},
+      {"a name that is not text, to fill", {"author", "fill"}, R"({ "objects": [ { "name": 7 } ] })",
+       "name: expected a string"},
   };
   int n = 0;
   for (const Case& c : cases) {
