@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/ui/GameUnderOverlay.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -15,15 +16,6 @@
 namespace dv::test {
 namespace {
 
-// What game code reads of the pointer each frame.
-struct PointerProbe : Component {
-  int downs = 0, ups = 0;
-  void OnUpdate() override {
-    downs += Input::GetMouseButtonDown(0);
-    ups += Input::GetMouseButtonUp(0);
-  }
-};
-
 struct AdScreen : ::testing::Test {
   TestEngine t;
   // Scripted clicks join before input, as in a headless run.
@@ -35,13 +27,7 @@ struct AdScreen : ::testing::Test {
   int gameClicks = 0;
 
   AdScreen() {
-    // A full-screen game button under everything.
-    SceneObject* canvas = t.engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* b = t.engine.CreateObject("BtnPlay", canvas);
-    b->AddComponent<RectLayout>()->Stretch();
-    b->AddComponent<ImageWidget>();
-    b->AddComponent<ButtonWidget>()->onClick.AddListener([this] { ++gameClicks; });
+    AddFullScreenButton(t.engine, gameClicks);
   }
   void ShowInterstitial() {
     std::shared_ptr<Ad> ad;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "TestSupport.h"
+#include "platform/ui/GameUnderOverlay.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/services/AdNetwork.h"
@@ -18,15 +19,6 @@
 namespace dv::test {
 namespace {
 
-// What game code reads of the pointer each frame.
-struct PointerProbe : Component {
-  int downs = 0, ups = 0;
-  void OnUpdate() override {
-    downs += Input::GetMouseButtonDown(0);
-    ups += Input::GetMouseButtonUp(0);
-  }
-};
-
 struct Notices : ::testing::Test {
   TestEngine t;
   ScriptedClicks& clicks = t.engine.Extension<ScriptedClicks>();
@@ -38,13 +30,7 @@ struct Notices : ::testing::Test {
   int gameClicks = 0;
 
   Notices() {
-    // A full-screen game button under everything.
-    SceneObject* canvas = t.engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* b = t.engine.CreateObject("BtnPlay", canvas);
-    b->AddComponent<RectLayout>()->Stretch();
-    b->AddComponent<ImageWidget>();
-    b->AddComponent<ButtonWidget>()->onClick.AddListener([this] { ++gameClicks; });
+    AddFullScreenButton(t.engine, gameClicks);
   }
   void Press(Vector2 at) {
     input.PushPointerDown(0, at);
