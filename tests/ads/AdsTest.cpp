@@ -65,17 +65,24 @@ TEST(AdsTest, ConnectionAndFlagsGateEachFormat) {
                         " RemoveAds " + std::to_string(c.removeAds);
     EXPECT_EQ(!s.net.visibleBanners().empty(), c.banner) << label;
     EXPECT_EQ(interstitialShown, c.interstitial) << label;
-    // The video is loaded at start-up whatever the gate; only showing it is gated.
-    EXPECT_NE(s.controller->rewardedAd, nullptr) << label;
+    // The video is loaded at start-up whatever the flags; only showing it is gated. Offline
+    // its load fails, so the facade does not offer a video that would never show.
+    EXPECT_EQ(s.controller->rewardedAd != nullptr, c.connected) << label;
+    EXPECT_EQ(AdsManager::Instance()->IsRewardLoaded(), c.connected) << label;
     EXPECT_EQ(earned, c.rewarded ? 1 : 0) << label;
   }
 }
 
 TEST(AdsTest, WithoutAConnectionAtStartALaterShowRequestsTheBanner) {
+  dv::test::LogCapture log;
   AdsScene s(false);
   s.Seconds(1);
   EXPECT_EQ(s.controller->Right_bannerView, nullptr);
-  EXPECT_NE(s.controller->appOpenAd, nullptr);
+  // The app-open ad and the video are still asked for, and fail as a real network's loads do.
+  EXPECT_EQ(s.controller->appOpenAd, nullptr);
+  EXPECT_EQ(s.controller->rewardedAd, nullptr);
+  EXPECT_TRUE(log.Contains(dv::LogType::Info, "App open ad failed to load with error: No network connection."));
+  EXPECT_TRUE(log.Contains(dv::LogType::Info, "Rewarded ad failed to load with error: No network connection."));
   s.t.engine.Extension<dv::PlatformServices>().SetReachability(dv::NetworkReachability::ReachableViaLocalAreaNetwork);
   s.controller->Right_ShowBannerAd();
   s.Seconds(1);

@@ -262,6 +262,27 @@ TEST(SimCommandTest, AWinPaysOnceAndNextPlaysTheFollowingLevel) {
   EXPECT_EQ(report["level"], 1);
 }
 
+TEST(SimCommandTest, OfflineTheVideoButtonGetsTheNoVideoPanel) {
+  std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Level_001_Win.json";
+  // Pressed once the win's interstitial (online) has closed itself.
+  std::string script = TempFile("press_video.json", R"([ { "t": 8.0, "click": "Btnx3Coin" } ])");
+  for (bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "offline" : "online");
+    std::vector<std::string> args = {"sim", "--level-file", level, "--seconds", "14", "--script", script};
+    if (offline) args.push_back("--offline");
+    Outcome r = Drovanel(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    std::vector<std::string> panels;
+    for (const auto& e : report["events"])
+      if (e["type"] == "panel") panels.push_back(e["kind"]);
+    std::vector<std::string> expected = offline ? std::vector<std::string>{"win", "novideo"} : std::vector<std::string>{"win"};
+    EXPECT_EQ(panels, expected);
+    // Online the video plays out and pays its 500 on top of the win's 100.
+    EXPECT_EQ(report["prefs"]["totalcoin"], offline ? 100 : 600);
+  }
+}
+
 TEST(SimCommandTest, UntilOutcomeStopsAtTheLossPanel) {
   std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Level_001_Lose.json";
   Outcome r = Drovanel({"sim", "--level-file", level, "--seconds", "20", "--until", "outcome"});

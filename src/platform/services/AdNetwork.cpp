@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/PlatformServices.h"
 
 namespace dv {
 
@@ -20,6 +21,17 @@ const char* KindName(AdKind k) {
 }  // namespace
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine) {}
+
+// Why a load that falls due now fails, or empty when it fills.
+std::string AdNetwork::LoadFailure(const std::string& unitId) const {
+  if (unitId.empty()) return "Invalid ad unit id.";
+  // Without a connection the request never reaches the network.
+  const auto* services = engine_.FindExtension<PlatformServices>();
+  if (services && services->internetReachability() == NetworkReachability::NotReachable)
+    return "No network connection.";
+  if (fill_ == Fill::NoFill) return "No fill.";
+  return {};
+}
 
 double AdNetwork::Now() const { return engine_.clock().unscaledTime(); }
 
@@ -57,8 +69,7 @@ void AdNetwork::LoadBanner(const std::shared_ptr<Ad>& banner) {
   After(LoadDelay(), [this, weak] {
     auto ad = weak.lock();
     if (!ad || ad->destroyed) return;
-    if (ad->unitId.empty() || fill_ == Fill::NoFill) {
-      std::string error = ad->unitId.empty() ? "Invalid ad unit id." : "No fill.";
+    if (std::string error = LoadFailure(ad->unitId); !error.empty()) {
       Raise([ad, error] {
         if (ad->events.failedToLoad) ad->events.failedToLoad(error);
       });
@@ -89,8 +100,7 @@ void AdNetwork::Destroy(const std::shared_ptr<Ad>& ad) {
 
 void AdNetwork::Load(AdKind kind, const std::string& unitId, LoadCallback done) {
   After(LoadDelay(), [this, kind, unitId, done = std::move(done)] {
-    if (unitId.empty() || fill_ == Fill::NoFill) {
-      std::string error = unitId.empty() ? "Invalid ad unit id." : "No fill.";
+    if (std::string error = LoadFailure(unitId); !error.empty()) {
       Raise([done, error] {
         if (done) done(nullptr, error);
       });

@@ -16,7 +16,7 @@ class Engine;
 // A simulated ad network with the operations and events of a real ad SDK. Loads
 // finish after a delay and fill or fail as configured; a full-screen ad shows a
 // countdown overlay (drawn by the UI) that pays a rewarded ad's reward only when it
-// runs out. Time is the engine's unscaled game time, so headless runs play ads out
+// runs out. Offline, every load fails, as a real network's do. Time is the engine's unscaled game time, so headless runs play ads out
 // as fast as frames go.
 class AdNetwork : public EngineSystem {
  public:
@@ -64,6 +64,7 @@ class AdNetwork : public EngineSystem {
   // Raises an event now or at the next delivery, as asked.
   void Raise(std::function<void()> event);
   double Now() const;
+  std::string LoadFailure(const std::string& unitId) const;
   double LoadDelay() const { return fill_ == Fill::Slow ? kSlowLoadDelay : kLoadDelay; }
   void Finish(bool paid);
 

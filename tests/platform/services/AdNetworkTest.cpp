@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/PlatformServices.h"
 
 namespace dv::test {
 namespace {
@@ -25,18 +26,21 @@ TEST_F(AdNetworkTest, LoadsFinishAfterTheirDelayAndFillOrFailAsConfigured) {
   struct Case {
     AdNetwork::Fill fill;
     std::string unit;
+    bool offline;
     double after;
     bool filled;
     std::string error;
   };
-  const Case cases[] = {{AdNetwork::Fill::Fill, "unit", 0.5, true, ""},
-                        {AdNetwork::Fill::NoFill, "unit", 0.5, false, "No fill."},
-                        {AdNetwork::Fill::Slow, "unit", 5.0, true, ""},
-                        {AdNetwork::Fill::Fill, "", 0.5, false, "Invalid ad unit id."}};
+  const Case cases[] = {{AdNetwork::Fill::Fill, "unit", false, 0.5, true, ""},
+                        {AdNetwork::Fill::NoFill, "unit", false, 0.5, false, "No fill."},
+                        {AdNetwork::Fill::Slow, "unit", false, 5.0, true, ""},
+                        {AdNetwork::Fill::Fill, "", false, 0.5, false, "Invalid ad unit id."},
+                        {AdNetwork::Fill::Fill, "unit", true, 0.5, false, "No network connection."}};
   for (const Case& c : cases) {
     TestEngine local;
     auto& n = local.engine.Extension<AdNetwork>();
     n.SetFill(c.fill);
+    if (c.offline) local.engine.Extension<PlatformServices>().SetReachability(NetworkReachability::NotReachable);
     bool done = false;
     std::shared_ptr<Ad> ad;
     std::string error;
