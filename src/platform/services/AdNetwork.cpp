@@ -46,6 +46,7 @@ void AdNetwork::Raise(std::function<void()> event) {
 }
 
 void AdNetwork::Initialize(std::function<void()> onComplete) {
+  initializeRequested_ = true;
   After(0.1, [this, onComplete = std::move(onComplete)] {
     initialized_ = true;
     Raise(onComplete);
@@ -60,7 +61,32 @@ std::shared_ptr<Ad> AdNetwork::CreateBanner(const std::string& unitId, AdSize si
   ad->size = size;
   ad->position = position;
   ads_.push_back(ad);
+  held_.push_back(ad);
   return ad;
+}
+
+std::shared_ptr<Ad> AdNetwork::FindBanner(const std::string& unitId, AdSize size, AdPosition position) const {
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+    const Ad& ad = **it;
+    if (ad.kind == AdKind::Banner && !ad.destroyed && ad.unitId == unitId && ad.position == position &&
+        ad.size.width == size.width && ad.size.height == size.height)
+      return *it;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Ad> AdNetwork::FindLoaded(AdKind kind, const std::string& unitId) const {
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+    if ((*it)->kind == kind && (*it)->unitId == unitId && (*it)->CanShowAd()) return *it;
+  return nullptr;
+}
+
+bool AdNetwork::Loading(AdKind kind, const std::string& unitId) const {
+  return std::find(loading_.begin(), loading_.end(), std::pair{kind, unitId}) != loading_.end();
+}
+
+void AdNetwork::Release(const Ad* ad) {
+  std::erase_if(held_, [ad](const std::shared_ptr<Ad>& h) { return h.get() == ad; });
 }
 
 void AdNetwork::LoadBanner(const std::shared_ptr<Ad>& banner) {
@@ -96,10 +122,13 @@ void AdNetwork::Destroy(const std::shared_ptr<Ad>& ad) {
   if (!ad) return;
   ad->destroyed = true;
   ad->visible = false;
+  Release(ad.get());
 }
 
 void AdNetwork::Load(AdKind kind, const std::string& unitId, LoadCallback done) {
+  loading_.emplace_back(kind, unitId);
   After(LoadDelay(), [this, kind, unitId, done = std::move(done)] {
+    loading_.erase(std::find(loading_.begin(), loading_.end(), std::pair{kind, unitId}));
     if (std::string error = LoadFailure(unitId); !error.empty()) {
       Raise([done, error] {
         if (done) done(nullptr, error);
@@ -112,6 +141,7 @@ void AdNetwork::Load(AdKind kind, const std::string& unitId, LoadCallback done) 
     ad->unitId = unitId;
     ad->loaded = true;
     ads_.push_back(ad);
+    held_.push_back(ad);
     Raise([done, ad] {
       if (done) done(ad, "");
     });
@@ -132,6 +162,7 @@ void AdNetwork::Show(const std::shared_ptr<Ad>& ad, RewardCallback onReward) {
     return;
   }
   ad->shown = true;
+  Release(ad.get());  // whoever shows it keeps it as long as they need it
   showing_ = ad;
   reward_ = std::move(onReward);
   showEnds_ = Now() + kCountdown;
@@ -159,11 +190,11 @@ void AdNetwork::Finish(bool watched) {
   });
 }
 
-std::vector<const Ad*> AdNetwork::visibleBanners() const {
-  std::vector<const Ad*> out;
-  for (const auto& weak : ads_)
-    if (auto ad = weak.lock(); ad && ad->kind == AdKind::Banner && ad->visible && !ad->destroyed) out.push_back(ad.get());
-  return out;
+const std::vector<const Ad*>& AdNetwork::visibleBanners() const {
+  visible_.clear();
+  for (const auto& ad : held_)
+    if (ad->kind == AdKind::Banner && ad->visible && !ad->destroyed) visible_.push_back(ad.get());
+  return visible_;
 }
 
 std::vector<std::string> AdNetwork::Inspect() const {

@@ -112,5 +112,26 @@ TEST_F(AdNetworkTest, QueuedEventsWaitForTheNextDelivery) {
   EXPECT_EQ(net.Inspect(), (std::vector<std::string>{"banner unit-banner: loaded"}));
 }
 
+TEST_F(AdNetworkTest, ItHoldsBannerViewsAndUnshownAdsWhenTheAskerLetsGo) {
+  net.LoadBanner(net.CreateBanner("unit-banner", AdSize::Banner(), AdPosition::Bottom));
+  LoadRewarded();  // the handle is dropped at once
+  net.Load(AdKind::Interstitial, "unit-i", {});
+  EXPECT_TRUE(net.Loading(AdKind::Interstitial, "unit-i"));
+  Seconds(0.6);
+  EXPECT_FALSE(net.Loading(AdKind::Interstitial, "unit-i"));
+  ASSERT_EQ(net.visibleBanners().size(), 1u);
+  auto banner = net.FindBanner("unit-banner", AdSize::Banner(), AdPosition::Bottom);
+  EXPECT_EQ(banner.get(), net.visibleBanners().front());
+  EXPECT_EQ(net.FindBanner("unit-banner", AdSize::MediumRectangle(), AdPosition::Bottom), nullptr);
+  EXPECT_NE(net.FindLoaded(AdKind::Interstitial, "unit-i"), nullptr);
+  auto video = net.FindLoaded(AdKind::Rewarded, "unit-rewarded");
+  ASSERT_NE(video, nullptr);
+  net.Show(video);
+  EXPECT_EQ(net.FindLoaded(AdKind::Rewarded, "unit-rewarded"), nullptr);  // shown: its shower keeps it
+  net.Destroy(banner);
+  EXPECT_EQ(net.FindBanner("unit-banner", AdSize::Banner(), AdPosition::Bottom), nullptr);
+  EXPECT_TRUE(net.visibleBanners().empty());
+}
+
 }  // namespace
 }  // namespace dv::test
