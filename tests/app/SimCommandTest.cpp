@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/Config.h"
 #include "app/App.h"
 
 namespace dv {
@@ -49,6 +50,20 @@ TEST(SimCommandTest, PrintsOneJsonReportWithEveryKey) {
   EXPECT_EQ(report["events"][0]["type"], "scene_loaded");
   EXPECT_TRUE(report["queries"]["Nothing.here"].is_null());
   EXPECT_EQ(r.err, "");
+}
+
+TEST(SimCommandTest, TheScenesTheAppStartsInSetTheAppNameAndLink) {
+  for (const char* scene : {"MainGame", "MainMenu"}) {
+    SCOPED_TRACE(scene);
+    Config::appName.clear();  // the statics outlive a run
+    Config::appLink.clear();
+    Outcome r = Drovanel({"sim", "--scene", scene, "--seconds", "0.1", "--query", "Config.appName", "--query",
+                          "Config.appLink"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["queries"]["Config.appName"], "Drovanel");
+    EXPECT_EQ(report["queries"]["Config.appLink"], "https://drovanel.example/store/Drovanel");
+  }
 }
 
 TEST(SimCommandTest, BadArgumentsExitTwoWithOneLine) {
