@@ -84,6 +84,7 @@ TEST(SimCommandTest, BadArgumentsExitTwoWithOneLine) {
       {{"sim", "--time", "25:00"}, "--time expects a time"},
       {{"sim", "--screenshot", "1:shot.jpg"}, "--screenshot expects a .png file"},
       {{"sim", "--level", "1", "--level-file", "x.json"}, "cannot be used together"},
+      {{"sim", "--level", "0"}, "--level must be between 1 and"},
       {{"sim", "--scene", "NoSuchScene"}, "scene \"NoSuchScene\" not found"},
       {{"sim", "--script", "/nonexistent/script.json"}, "script /nonexistent/script.json: cannot be read"},
       {{"sim", "--script", badScript}, "step 1: tap expects [x, y]"},
@@ -250,12 +251,19 @@ TEST(SimCommandTest, TheRunStartsAsFromTheMenuAndReportsTheGameState) {
     if (e["type"] == "state") states.push_back(e["state"]);
   EXPECT_EQ(states, (std::vector<std::string>{"BEGIN", "PLAYING"}));  // when the loading cover is gone
 
-  // --level stores the level first, as if the player had reached it.
-  Outcome stored = Drovanel({"sim", "--level", "1", "--seconds", "2", "--query", "GameManager.txtLevel.text"});
-  ASSERT_EQ(stored.status, 0) << stored.err;
-  auto second = nlohmann::json::parse(stored.out);
-  EXPECT_EQ(second["level"], 1);
-  EXPECT_EQ(second["queries"]["GameManager.txtLevel.text"], "LEVEL 2");
+  // --level N stores level index N - 1 first, as if the player had reached LEVEL N.
+  for (int n : {1, 2, 12}) {
+    Outcome stored = Drovanel({"sim", "--level", std::to_string(n), "--seconds", "0.5", "--query",
+                               "GameManager.txtLevel.text", "--query", "GameManager.mapLevel"});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    auto played = nlohmann::json::parse(stored.out);
+    char name[32];
+    std::snprintf(name, sizeof name, "Level_%03d (MapLevelManager)", n);
+    EXPECT_EQ(played["level"], n - 1);
+    EXPECT_EQ(played["prefs"]["Drovanel.level"], n - 1);
+    EXPECT_EQ(played["queries"]["GameManager.txtLevel.text"], "LEVEL " + std::to_string(n));
+    EXPECT_EQ(played["queries"]["GameManager.mapLevel"], name);
+  }
 }
 
 TEST(SimCommandTest, AWinPaysOnceAndNextPlaysTheFollowingLevel) {
