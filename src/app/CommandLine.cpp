@@ -8,6 +8,7 @@
 
 namespace dv {
 
+// The README's usage block is these usage lines without their indent; a test keeps them the same.
 const char* UsageText() {
   return R"(drovanel - a physics puzzle game: pull the pins, guide the flow, save the day.
 

@@ -128,6 +128,22 @@ TEST(SimCommandTest, HelpAndVersion) {
   Outcome help = Drovanel({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("drovanel sim"), std::string::npos);
+  // The README's usage is the one --help prints, without its indent.
+  std::string usage = help.out.substr(help.out.find("usage:\n") + 7);
+  usage = usage.substr(0, usage.find("\n\n") + 1);
+  std::string unindented;
+  for (size_t at = 0; at < usage.size();) {
+    size_t end = usage.find('\n', at) + 1;
+    unindented += usage.substr(at + 2, end - at - 2);
+    at = end;
+  }
+  std::ifstream readmeFile(std::string(DROVANEL_SOURCE_ASSETS) + "/../README.md");
+  std::string readme((std::istreambuf_iterator<char>(readmeFile)), std::istreambuf_iterator<char>());
+  const std::string heading = "## Command line\n\n```\n";
+  size_t block = readme.find(heading);
+  ASSERT_NE(block, std::string::npos);
+  block += heading.size();
+  EXPECT_EQ(readme.substr(block, readme.find("```", block) - block), unindented);
   Outcome version = Drovanel({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("drovanel ", 0), 0u);
