@@ -69,7 +69,7 @@ with tempfile.TemporaryDirectory() as tmp:
             start += 1 / 60
         path = os.path.join(tmp, f"chain{count}.json")
         json.dump(steps, open(path, "w"))
-        seconds, rss, report = timed([game, "sim", "--data-dir", os.path.join(tmp, f"c{count}"), "--level", "0",
+        seconds, rss, report = timed([game, "sim", "--data-dir", os.path.join(tmp, f"c{count}"), "--level", "1",
                                       "--script", path, "--seconds", str(start + 1)])
         wins = sum(1 for e in json.loads(report)["events"] if e.get("type") == "panel" and e.get("kind") == "win")
         return rss, wins

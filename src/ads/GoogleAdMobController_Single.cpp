@@ -12,6 +12,7 @@ const char* const kInterstitial = "Interstitial ad 1";
 const char* const kRewarded = "Rewarded ad";
 const char* const kRewardedInterstitial = "Rewarded interstitial ad";
 const char* const kAppOpen = "App open ad";
+constexpr dv::AdPosition kRectPosition = dv::AdPosition::BottomLeft;
 }  // namespace
 
 // ------------------------------------------------------------------ set-up
@@ -20,6 +21,7 @@ void GoogleAdMobController_Single::OnCreate() {
   if (GoogleAdMobController_Single* older = instance.Get(); older && older != this) {
     // The newest controller takes over; an object left holding nothing goes with it,
     // so scene loads do not pile up empty keep-alive objects.
+    appOpenExpireTime = older->appOpenExpireTime;
     if (older->object().components().size() == 1)
       dv::Destroy(&older->object());
     else
@@ -28,20 +30,41 @@ void GoogleAdMobController_Single::OnCreate() {
   instance = this;
   dv::Prefs::DeleteKey("ADSFirstCall");
   object().KeepAlive();
+  TakeOverHeldAds();
+}
+
+void GoogleAdMobController_Single::TakeOverHeldAds() {
+  dv::AdNetwork& net = Network();
+  auto take = [](std::shared_ptr<dv::Ad>& slot, std::shared_ptr<dv::Ad> held) {
+    if (!slot) slot = std::move(held);
+  };
+  take(Right_bannerView, net.FindBanner(Right_bannerAd_ID, dv::AdSize::Banner(), Right_BannerPosition));
+  take(Left_bannerView, net.FindBanner(Left_bannerAd_ID, dv::AdSize::Banner(), Left_BannerPosition));
+  take(bannerViewRect, net.FindBanner(rectBannerAd_ID, dv::AdSize::MediumRectangle(), kRectPosition));
+  take(interstitialAd, net.FindLoaded(dv::AdKind::Interstitial, interstitialAd_ID));
+  take(rewardedAd, net.FindLoaded(dv::AdKind::Rewarded, _rewarded_VideoAd_ID));
+  take(rewardedInterstitialAd, net.FindLoaded(dv::AdKind::RewardedInterstitial, _rewarded_interstitialAd_ID));
+  take(appOpenAd, net.FindLoaded(dv::AdKind::AppOpen, appOpenAd_ID));
 }
 
 void GoogleAdMobController_Single::OnStart() {
+  // Again: a controller built in code gets its unit ids after its creation.
+  TakeOverHeldAds();
   dv::AdNetwork& net = Network();
-  net.SetRaiseAdEventsOnMainThread(true);
-  net.Initialize([] {});
-  dv::Ref<GoogleAdMobController_Single> self(this);
-  net.Initialize([self] {
-    if (auto* c = self.Get()) c->HandleInitCompleteAction();
-  });
-  RequestAndLoadAppOpenAd();
+  // The network and the app-open ad belong to the app run: a controller of a later
+  // scene finds them started.
+  if (!net.initializeRequested()) {
+    net.SetRaiseAdEventsOnMainThread(true);
+    net.Initialize([] {});
+    net.Initialize([] {
+      if (auto* c = instance.Get()) c->HandleInitCompleteAction();
+    });
+    RequestAndLoadAppOpenAd();
+  }
   Right_Request_Banners();
-  Request_RewardedAds();
-  Request_Interstitials();
+  // A load the replaced controller asked for lands here; asking again would load two.
+  if (!net.Loading(dv::AdKind::Rewarded, _rewarded_VideoAd_ID)) Request_RewardedAds();
+  if (!net.Loading(dv::AdKind::Interstitial, interstitialAd_ID)) Request_Interstitials();
 
   dv::Analytics& analytics = object().engine()->Extension<dv::PlatformServices>().analytics();
   // The continuation runs on the service's own thread and touches nothing but the service.
@@ -78,48 +101,49 @@ void GoogleAdMobController_Single::OpenAdInspector() {
 
 // ------------------------------------------------------------------ handlers
 
+// Handlers and load completions reach the current controller, not the one that asked:
+// the ads outlive the scene whose controller asked for them.
 void GoogleAdMobController_Single::Attach(dv::Ad& ad, const std::string& label, bool isBanner,
                                           std::function<void()> onLoaded, std::function<void()> onClosed) {
-  dv::Ref<GoogleAdMobController_Single> self(this);
   bool appOpen = ad.kind == dv::AdKind::AppOpen;
-  ad.events.loaded = [self, label, isBanner, onLoaded] {
-    auto* c = self.Get();
+  ad.events.loaded = [label, isBanner, onLoaded] {
+    auto* c = instance.Get();
     if (!c) return;
     c->PrintStatus(label + " loaded.");
     if (isBanner) c->OnAdLoadedEvent.Invoke();
     if (onLoaded) onLoaded();
   };
-  ad.events.failedToLoad = [self, label, isBanner](const std::string& error) {
-    auto* c = self.Get();
+  ad.events.failedToLoad = [label, isBanner](const std::string& error) {
+    auto* c = instance.Get();
     if (!c) return;
     c->PrintStatus(label + " failed to load with error: " + error);
     if (isBanner) c->OnAdFailedToLoadEvent.Invoke();
   };
-  ad.events.impression = [self, label] {
-    if (auto* c = self.Get()) c->PrintStatus(label + " recorded an impression.");
+  ad.events.impression = [label] {
+    if (auto* c = instance.Get()) c->PrintStatus(label + " recorded an impression.");
   };
-  ad.events.clicked = [self, label] {
-    if (auto* c = self.Get()) c->PrintStatus(label + " recorded a click.");
+  ad.events.clicked = [label] {
+    if (auto* c = instance.Get()) c->PrintStatus(label + " recorded a click.");
   };
-  ad.events.opened = [self, label, appOpen] {
-    auto* c = self.Get();
+  ad.events.opened = [label, appOpen] {
+    auto* c = instance.Get();
     if (!c) return;
     c->PrintStatus(label + (appOpen ? " opened." : " opening."));
     c->OnAdOpeningEvent.Invoke();
   };
-  ad.events.closed = [self, label, onClosed] {
-    auto* c = self.Get();
+  ad.events.closed = [label, onClosed] {
+    auto* c = instance.Get();
     if (!c) return;
     c->PrintStatus(label + " closed.");
     c->OnAdClosedEvent.Invoke();
     if (onClosed) onClosed();
   };
   if (!isBanner)
-    ad.events.failedToShow = [self, label](const std::string& error) {
-      if (auto* c = self.Get()) c->PrintStatus(label + " failed to show with error: " + error);
+    ad.events.failedToShow = [label](const std::string& error) {
+      if (auto* c = instance.Get()) c->PrintStatus(label + " failed to show with error: " + error);
     };
-  ad.events.paid = [self, label](const std::string& currency, int64_t value) {
-    if (auto* c = self.Get())
+  ad.events.paid = [label](const std::string& currency, int64_t value) {
+    if (auto* c = instance.Get())
       c->PrintStatus(label + " received a paid event. (currency: " + currency + ", value: " + std::to_string(value));
   };
 }
@@ -138,9 +162,8 @@ std::shared_ptr<dv::Ad> GoogleAdMobController_Single::MakeBanner(const std::stri
 dv::AdNetwork::LoadCallback GoogleAdMobController_Single::Store(
     std::shared_ptr<dv::Ad> GoogleAdMobController_Single::*slot, const std::string& label,
     std::function<void()> onLoaded, std::function<void()> onClosed) {
-  dv::Ref<GoogleAdMobController_Single> self(this);
-  return [self, slot, label, onLoaded, onClosed](std::shared_ptr<dv::Ad> ad, const std::string& error) {
-    auto* c = self.Get();
+  return [slot, label, onLoaded, onClosed](std::shared_ptr<dv::Ad> ad, const std::string& error) {
+    auto* c = instance.Get();
     if (!c) return;
     if (!error.empty()) {
       c->PrintStatus(label + " failed to load with error: " + error);
@@ -167,15 +190,14 @@ void GoogleAdMobController_Single::Right_Request_Banners() {
 
 void GoogleAdMobController_Single::Right_RequestBannerAd() {
   if (Right_bannerView) Network().Destroy(Right_bannerView);
-  dv::Ref<GoogleAdMobController_Single> self(this);
   Right_bannerView = MakeBanner(
       Right_bannerAd_ID, dv::AdSize::Banner(), Right_BannerPosition,
       // Shown only when the game asks for it.
-      [self] {
-        if (auto* c = self.Get()) c->Right_HideBanner();
+      [] {
+        if (auto* c = instance.Get()) c->Right_HideBanner();
       },
-      [self] {
-        if (auto* c = self.Get()) c->Right_Request_Banners();
+      [] {
+        if (auto* c = instance.Get()) c->Right_Request_Banners();
       });
 }
 
@@ -196,9 +218,8 @@ void GoogleAdMobController_Single::Left_Request_Banners() {
 
 void GoogleAdMobController_Single::Left_RequestBannerAd() {
   if (Left_bannerView) Network().Destroy(Left_bannerView);
-  dv::Ref<GoogleAdMobController_Single> self(this);
-  Left_bannerView = MakeBanner(Left_bannerAd_ID, dv::AdSize::Banner(), Left_BannerPosition, {}, [self] {
-    if (auto* c = self.Get()) c->Left_Request_Banners();
+  Left_bannerView = MakeBanner(Left_bannerAd_ID, dv::AdSize::Banner(), Left_BannerPosition, {}, [] {
+    if (auto* c = instance.Get()) c->Left_Request_Banners();
   });
 }
 
@@ -215,11 +236,10 @@ void GoogleAdMobController_Single::Left_DestroyBannerAd() { Network().Destroy(Le
 
 void GoogleAdMobController_Single::RequestRect_BannerAd() {
   if (bannerViewRect) Network().Destroy(bannerViewRect);
-  dv::Ref<GoogleAdMobController_Single> self(this);
   bannerViewRect = MakeBanner(
-      rectBannerAd_ID, dv::AdSize::MediumRectangle(), dv::AdPosition::BottomLeft,
-      [self] {
-        if (auto* c = self.Get()) c->Hide_Rect_BannerAd();
+      rectBannerAd_ID, dv::AdSize::MediumRectangle(), kRectPosition,
+      [] {
+        if (auto* c = instance.Get()) c->Hide_Rect_BannerAd();
       },
       {});
 }
@@ -243,10 +263,9 @@ void GoogleAdMobController_Single::Request_Interstitials() {
 void GoogleAdMobController_Single::RequestAndLoadInterstitialAd() {
   PrintStatus("Requesting Interstitial ad.");
   if (interstitialAd) Network().Destroy(interstitialAd);
-  dv::Ref<GoogleAdMobController_Single> self(this);
   Network().Load(dv::AdKind::Interstitial, interstitialAd_ID,
-                 Store(&GoogleAdMobController_Single::interstitialAd, kInterstitial, {}, [self] {
-                   if (auto* c = self.Get()) c->Request_Interstitials();
+                 Store(&GoogleAdMobController_Single::interstitialAd, kInterstitial, {}, [] {
+                   if (auto* c = instance.Get()) c->Request_Interstitials();
                  }));
 }
 
@@ -267,10 +286,9 @@ void GoogleAdMobController_Single::Request_RewardedAds() {
 
 void GoogleAdMobController_Single::RequestAndLoadRewardedAd() {
   PrintStatus("Requesting Rewarded ad.");
-  dv::Ref<GoogleAdMobController_Single> self(this);
   Network().Load(dv::AdKind::Rewarded, _rewarded_VideoAd_ID,
-                 Store(&GoogleAdMobController_Single::rewardedAd, kRewarded, {}, [self] {
-                   if (auto* c = self.Get()) c->Request_RewardedAds();
+                 Store(&GoogleAdMobController_Single::rewardedAd, kRewarded, {}, [] {
+                   if (auto* c = instance.Get()) c->Request_RewardedAds();
                  }));
 }
 
@@ -328,19 +346,18 @@ bool GoogleAdMobController_Single::IsAppOpenAdAvailable() const {
 void GoogleAdMobController_Single::RequestAndLoadAppOpenAd() {
   PrintStatus("Requesting App Open ad.");
   DestroyAppOpenAd();
-  dv::Ref<GoogleAdMobController_Single> self(this);
   Network().Load(dv::AdKind::AppOpen, appOpenAd_ID,
                  Store(
                      &GoogleAdMobController_Single::appOpenAd, kAppOpen,
-                     [self] {
-                       auto* c = self.Get();
+                     [] {
+                       auto* c = instance.Get();
                        if (!c) return;
                        c->appOpenExpireTime =
                            dv::LocalClock::Now().AddSeconds(static_cast<int64_t>(c->APPOPEN_TIMEOUT));
                        c->PrintStatus("App Open ad loaded. Please background the app and return.");
                      },
-                     [self] {
-                       if (auto* c = self.Get()) c->Right_ShowBannerAd();
+                     [] {
+                       if (auto* c = instance.Get()) c->Right_ShowBannerAd();
                      }));
 }
 

@@ -13,7 +13,8 @@
 // banner, an interstitial and a rewarded video loaded, shows them when asked, and
 // reports an earned reward to the ad facade. Banners and interstitials need a
 // connection and neither "noads" nor "RemoveAds"; rewarded videos need a
-// connection and no "RemoveAds".
+// connection and no "RemoveAds". The network holds the ads for the app run: the
+// newest controller takes over those an older one asked for.
 class GoogleAdMobController_Single : public dv::Component {
  public:
   static inline dv::Ref<GoogleAdMobController_Single> instance;
@@ -81,6 +82,8 @@ class GoogleAdMobController_Single : public dv::Component {
 
  private:
   dv::AdNetwork& Network() const;
+  // Fills the empty ad slots with what the network holds for this controller's unit ids.
+  void TakeOverHeldAds();
   bool Connected() const;
   static bool Flag(const char* key);
   bool BannersAllowed() const { return Connected() && !Flag("noads") && !Flag("RemoveAds"); }

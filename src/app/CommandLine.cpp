@@ -8,6 +8,7 @@
 
 namespace dv {
 
+// The README's usage block is these usage lines without their indent; a test keeps them the same.
 const char* UsageText() {
   return R"(drovanel - a physics puzzle game: pull the pins, guide the flow, save the day.
 
@@ -24,7 +25,8 @@ usage:
   drovanel --help | --version
 
 play    opens the game in a window; the mouse is the finger, Escape is the back key.
-sim     runs headless at fixed 1/60 s frames as fast as it can and prints one JSON report.
+sim     runs headless at fixed 1/60 s frames as fast as it can and prints one JSON report; --level N
+        plays the level the player sees as LEVEL N (N >= 1), as if the player had reached it.
 author  designers' tools: verify loads each file and reports its errors, and plays a level's winning
         and losing scripts (LEVEL.win.json, LEVEL.lose.json beside it) and a run left alone for 20 s;
         without files it proves every level of the level list (--screenshots DIR keeps each level's
@@ -170,7 +172,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.sceneGiven = true;
     };
     table.withValue["--level"] = [&o](const std::string& v) {
-      o.level = static_cast<int>(ParseInteger("--level", v, 0, 1000000));
+      o.level = static_cast<int>(ParseInteger("--level", v, 1, 1000000));
     };
     table.withValue["--level-file"] = [&o](const std::string& v) {
       if (v.empty()) throw UsageError("--level-file expects a file");

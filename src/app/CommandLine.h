@@ -36,7 +36,7 @@ struct Screenshot {
 struct SimOptions : CommonOptions {
   std::string scene = "MainGame";
   bool sceneGiven = false;  // without --scene the run starts as if from the menu
-  std::optional<int> level;
+  std::optional<int> level;  // as the player sees it: LEVEL 1 is level index 0
   std::string levelFile;
   std::string script;
   double seconds = 30;

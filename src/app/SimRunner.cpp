@@ -140,8 +140,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   }
   // As if the player came from the menu: the stored level first, then the progress load.
   if (options_.level) {
-    Prefs::SetInt(Utils::LEVEL_KEY, *options_.level);
-    Utils::RealLevelIndex(*options_.level);
+    Prefs::SetInt(Utils::LEVEL_KEY, *options_.level - 1);
+    Utils::RealLevelIndex(*options_.level - 1);
   }
   if (!options_.sceneGiven) Utils::LoadGameData();
   GameManager::levelFromFile = Template();

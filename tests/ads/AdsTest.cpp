@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -29,13 +30,17 @@ struct AdsScene {
     if (removeAds) dv::Prefs::SetInt("RemoveAds", removeAds);
     t.engine.Extension<dv::PlatformServices>().Configure(::testing::TempDir(), !connected, true);
     t.engine.CreateObject("AdsManager")->AddComponent<AdsManager>();
+    NextScene();
+    t.engine.CreateObject("MainThreadQueue")->AddComponent<MainThreadQueue>();
+    t.engine.CreateObject("MyRewardManager")->AddComponent<MyRewardManager>();
+  }
+  // The controller copy each scene holds; a newer one replaces the current one.
+  void NextScene() {
     controller = t.engine.CreateObject("GoogleAdMobController")->AddComponent<GoogleAdMobController_Single>();
     controller->interstitialAd_ID = "i";
     controller->_rewarded_VideoAd_ID = "r";
     controller->Right_bannerAd_ID = "b";
     controller->appOpenAd_ID = "o";
-    t.engine.CreateObject("MainThreadQueue")->AddComponent<MainThreadQueue>();
-    t.engine.CreateObject("MyRewardManager")->AddComponent<MyRewardManager>();
   }
   void Seconds(double s) { t.Frames(static_cast<int>(s * 60 + 0.5)); }
 };
@@ -65,17 +70,24 @@ TEST(AdsTest, ConnectionAndFlagsGateEachFormat) {
                         " RemoveAds " + std::to_string(c.removeAds);
     EXPECT_EQ(!s.net.visibleBanners().empty(), c.banner) << label;
     EXPECT_EQ(interstitialShown, c.interstitial) << label;
-    // The video is loaded at start-up whatever the gate; only showing it is gated.
-    EXPECT_NE(s.controller->rewardedAd, nullptr) << label;
+    // The video is loaded at start-up whatever the flags; only showing it is gated. Offline
+    // its load fails, so the facade does not offer a video that would never show.
+    EXPECT_EQ(s.controller->rewardedAd != nullptr, c.connected) << label;
+    EXPECT_EQ(AdsManager::Instance()->IsRewardLoaded(), c.connected) << label;
     EXPECT_EQ(earned, c.rewarded ? 1 : 0) << label;
   }
 }
 
 TEST(AdsTest, WithoutAConnectionAtStartALaterShowRequestsTheBanner) {
+  dv::test::LogCapture log;
   AdsScene s(false);
   s.Seconds(1);
   EXPECT_EQ(s.controller->Right_bannerView, nullptr);
-  EXPECT_NE(s.controller->appOpenAd, nullptr);
+  // The app-open ad and the video are still asked for, and fail as a real network's loads do.
+  EXPECT_EQ(s.controller->appOpenAd, nullptr);
+  EXPECT_EQ(s.controller->rewardedAd, nullptr);
+  EXPECT_TRUE(log.Contains(dv::LogType::Info, "App open ad failed to load with error: No network connection."));
+  EXPECT_TRUE(log.Contains(dv::LogType::Info, "Rewarded ad failed to load with error: No network connection."));
   s.t.engine.Extension<dv::PlatformServices>().SetReachability(dv::NetworkReachability::ReachableViaLocalAreaNetwork);
   s.controller->Right_ShowBannerAd();
   s.Seconds(1);
@@ -83,6 +95,45 @@ TEST(AdsTest, WithoutAConnectionAtStartALaterShowRequestsTheBanner) {
   EXPECT_FALSE(s.controller->Right_bannerView->visible);  // loaded, then hidden until shown
   s.controller->Right_ShowBannerAd();
   EXPECT_TRUE(s.controller->Right_bannerView->visible);
+}
+
+TEST(AdsTest, TheBannerAndTheLoadedAdsStayWithTheAppRunAcrossScenes) {
+  dv::test::LogCapture log;
+  AdsScene s;
+  s.Seconds(0.2);
+  s.NextScene();  // while the first controller's loads are under way: they land in this one
+  s.Seconds(1);
+  ASSERT_NE(s.controller->Right_bannerView, nullptr);
+  EXPECT_TRUE(s.net.visibleBanners().empty());  // loaded, then hidden until shown
+  ASSERT_TRUE(s.controller->IsAppOpenAdAvailable());
+  s.controller->ShowAppOpenAd();
+  ASSERT_NE(s.net.showing(), nullptr);
+  s.net.CloseShowing();
+  s.Seconds(0.1);
+  ASSERT_EQ(s.net.visibleBanners().size(), 1u);  // shown when the app-open ad closed
+  const dv::Ad* banner = s.net.visibleBanners().front();
+
+  dv::Ref<GoogleAdMobController_Single> older(s.controller);
+  s.NextScene();
+  s.Seconds(1);
+  EXPECT_EQ(older.Get(), nullptr);  // the newest controller is the one
+  EXPECT_EQ(GoogleAdMobController_Single::instance.Get(), s.controller);
+  EXPECT_EQ(s.controller->Right_bannerView.get(), banner);
+  s.controller->Right_ShowBannerAd();  // the next play scene's start
+  ASSERT_EQ(s.net.visibleBanners().size(), 1u);
+  EXPECT_EQ(s.net.visibleBanners().front(), banner);
+  s.controller->ShowAppOpenAd();  // shown once: the banner instead
+  EXPECT_EQ(s.net.showing(), nullptr);
+  int earned = 0;
+  AdsManager::Instance()->ShowReward([&] { ++earned; });
+  s.Seconds(6);
+  EXPECT_EQ(earned, 1);
+
+  // Started and loaded once in the run, whichever controller asked.
+  for (const char* line : {"Initialization complete.", "Requesting App Open ad.", "Requesting Banner ad.",
+                           "Requesting Interstitial ad."})
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(), [&](const auto& l) { return l.second == line; }), 1)
+        << line;
 }
 
 TEST(AdsTest, OnlyTheLatestScreenActionRunsAndEachRewardRunsIt) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/Config.h"
 #include "app/App.h"
 
 namespace dv {
@@ -51,6 +52,20 @@ TEST(SimCommandTest, PrintsOneJsonReportWithEveryKey) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(SimCommandTest, TheScenesTheAppStartsInSetTheAppNameAndLink) {
+  for (const char* scene : {"MainGame", "MainMenu"}) {
+    SCOPED_TRACE(scene);
+    Config::appName.clear();  // the statics outlive a run
+    Config::appLink.clear();
+    Outcome r = Drovanel({"sim", "--scene", scene, "--seconds", "0.1", "--query", "Config.appName", "--query",
+                          "Config.appLink"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["queries"]["Config.appName"], "Drovanel");
+    EXPECT_EQ(report["queries"]["Config.appLink"], "https://drovanel.example/store/Drovanel");
+  }
+}
+
 TEST(SimCommandTest, BadArgumentsExitTwoWithOneLine) {
   std::string badScript = TempFile("bad_script.json", R"([ { "t": 1, "tap": [1] } ])");
   std::string goodScript = TempFile("good_script.json", R"([ { "t": 0.5, "key": "Escape" } ])");
@@ -69,6 +84,7 @@ TEST(SimCommandTest, BadArgumentsExitTwoWithOneLine) {
       {{"sim", "--time", "25:00"}, "--time expects a time"},
       {{"sim", "--screenshot", "1:shot.jpg"}, "--screenshot expects a .png file"},
       {{"sim", "--level", "1", "--level-file", "x.json"}, "cannot be used together"},
+      {{"sim", "--level", "0"}, "--level must be between 1 and"},
       {{"sim", "--scene", "NoSuchScene"}, "scene \"NoSuchScene\" not found"},
       {{"sim", "--script", "/nonexistent/script.json"}, "script /nonexistent/script.json: cannot be read"},
       {{"sim", "--script", badScript}, "step 1: tap expects [x, y]"},
@@ -112,6 +128,22 @@ TEST(SimCommandTest, HelpAndVersion) {
   Outcome help = Drovanel({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("drovanel sim"), std::string::npos);
+  // The README's usage is the one --help prints, without its indent.
+  std::string usage = help.out.substr(help.out.find("usage:\n") + 7);
+  usage = usage.substr(0, usage.find("\n\n") + 1);
+  std::string unindented;
+  for (size_t at = 0; at < usage.size();) {
+    size_t end = usage.find('\n', at) + 1;
+    unindented += usage.substr(at + 2, end - at - 2);
+    at = end;
+  }
+  std::ifstream readmeFile(std::string(DROVANEL_SOURCE_ASSETS) + "/../README.md");
+  std::string readme((std::istreambuf_iterator<char>(readmeFile)), std::istreambuf_iterator<char>());
+  const std::string heading = "## Command line\n\n```\n";
+  size_t block = readme.find(heading);
+  ASSERT_NE(block, std::string::npos);
+  block += heading.size();
+  EXPECT_EQ(readme.substr(block, readme.find("```", block) - block), unindented);
   Outcome version = Drovanel({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("drovanel ", 0), 0u);
@@ -235,12 +267,19 @@ TEST(SimCommandTest, TheRunStartsAsFromTheMenuAndReportsTheGameState) {
     if (e["type"] == "state") states.push_back(e["state"]);
   EXPECT_EQ(states, (std::vector<std::string>{"BEGIN", "PLAYING"}));  // when the loading cover is gone
 
-  // --level stores the level first, as if the player had reached it.
-  Outcome stored = Drovanel({"sim", "--level", "1", "--seconds", "2", "--query", "GameManager.txtLevel.text"});
-  ASSERT_EQ(stored.status, 0) << stored.err;
-  auto second = nlohmann::json::parse(stored.out);
-  EXPECT_EQ(second["level"], 1);
-  EXPECT_EQ(second["queries"]["GameManager.txtLevel.text"], "LEVEL 2");
+  // --level N stores level index N - 1 first, as if the player had reached LEVEL N.
+  for (int n : {1, 2, 12}) {
+    Outcome stored = Drovanel({"sim", "--level", std::to_string(n), "--seconds", "0.5", "--query",
+                               "GameManager.txtLevel.text", "--query", "GameManager.mapLevel"});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    auto played = nlohmann::json::parse(stored.out);
+    char name[32];
+    std::snprintf(name, sizeof name, "Level_%03d (MapLevelManager)", n);
+    EXPECT_EQ(played["level"], n - 1);
+    EXPECT_EQ(played["prefs"]["Drovanel.level"], n - 1);
+    EXPECT_EQ(played["queries"]["GameManager.txtLevel.text"], "LEVEL " + std::to_string(n));
+    EXPECT_EQ(played["queries"]["GameManager.mapLevel"], name);
+  }
 }
 
 TEST(SimCommandTest, AWinPaysOnceAndNextPlaysTheFollowingLevel) {
@@ -260,6 +299,27 @@ TEST(SimCommandTest, AWinPaysOnceAndNextPlaysTheFollowingLevel) {
   EXPECT_EQ(report["prefs"]["totalcoin"], 100);
   EXPECT_EQ(report["prefs"]["Drovanel.level"], 1);
   EXPECT_EQ(report["level"], 1);
+}
+
+TEST(SimCommandTest, OfflineTheVideoButtonGetsTheNoVideoPanel) {
+  std::string level = std::string(DROVANEL_TEST_FIXTURES) + "/levelplay/Level_001_Win.json";
+  // Pressed once the win's interstitial (online) has closed itself.
+  std::string script = TempFile("press_video.json", R"([ { "t": 8.0, "click": "Btnx3Coin" } ])");
+  for (bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "offline" : "online");
+    std::vector<std::string> args = {"sim", "--level-file", level, "--seconds", "14", "--script", script};
+    if (offline) args.push_back("--offline");
+    Outcome r = Drovanel(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    std::vector<std::string> panels;
+    for (const auto& e : report["events"])
+      if (e["type"] == "panel") panels.push_back(e["kind"]);
+    std::vector<std::string> expected = offline ? std::vector<std::string>{"win", "novideo"} : std::vector<std::string>{"win"};
+    EXPECT_EQ(panels, expected);
+    // Online the video plays out and pays its 500 on top of the win's 100.
+    EXPECT_EQ(report["prefs"]["totalcoin"], offline ? 100 : 600);
+  }
 }
 
 TEST(SimCommandTest, UntilOutcomeStopsAtTheLossPanel) {

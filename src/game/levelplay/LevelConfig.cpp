@@ -7,6 +7,7 @@
 
 #include "platform/engine/AuthoringJson.h"
 #include "platform/engine/LoadError.h"
+#include "platform/engine/Log.h"
 
 std::vector<int> LevelConfig::ReplayCandidates() const {
   std::vector<int> candidates;
@@ -26,7 +27,14 @@ int LevelConfig::ReplayDraw(dv::RandomGenerator& random) const {
 int LevelConfig::ChooseAtStart(int realLevelIndex, int levelIndex, dv::RandomGenerator& random) const {
   int r = realLevelIndex == 0 ? levelIndex : realLevelIndex;
   if (r >= 0 && r < count()) return r;
-  return ReplayDraw(random);
+  int drawn = ReplayDraw(random);
+  // A level index past the list is the replay after the last level; a stored template
+  // index outside it means a damaged store or a shortened list.
+  if (realLevelIndex != 0)
+    dv::Log::Warning("stored level template " + std::to_string(realLevelIndex) + " is not in the level list (" +
+                     std::to_string(count()) + " templates); template " + std::to_string(drawn) +
+                     " is played instead");
+  return drawn;
 }
 
 std::vector<int> LevelConfig::StartCandidates(int realLevelIndex, int levelIndex) const {

@@ -18,7 +18,8 @@ class LevelConfig : public dv::Asset {
   int count() const { return static_cast<int>(lstAllLevel.size()); }
   // The template a starting level plays: the stored real index, or the level index
   // when it reads 0 (never written). One that is not in the list is replaced by a
-  // replay draw, so a corrupt or outdated store still plays a valid level.
+  // replay draw, so a corrupt or outdated store still plays a valid level; a stored
+  // template index replaced so is logged as a warning.
   int ChooseAtStart(int realLevelIndex, int levelIndex, dv::RandomGenerator& random) const;
   // Every template ChooseAtStart may pick for these indices (tools check them beforehand).
   std::vector<int> StartCandidates(int realLevelIndex, int levelIndex) const;

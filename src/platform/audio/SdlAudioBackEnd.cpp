@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Log.h"
@@ -15,9 +16,37 @@ namespace {
 constexpr int kChannels = 32;
 }
 
+bool SdlAudioBackEnd::HasSoundCard(const std::string& devices) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(devices, error))
+    if (entry.path().filename().string().rfind("pcmC", 0) == 0) return true;
+  return false;
+}
+
+std::vector<std::string> SdlAudioBackEnd::DriversWithoutCard(const std::vector<std::string>& compiled) {
+  std::vector<std::string> usable;
+  for (const std::string& d : compiled)
+    if (d != "alsa" && d != "sndio" && d != "disk" && d != "dummy") usable.push_back(d);
+  return usable;
+}
+
 std::unique_ptr<SdlAudioBackEnd> SdlAudioBackEnd::Open() {
+  // A driver the user named is theirs; with a sound card SDL's own order is right.
+  bool cardless = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && !HasSoundCard();
+  if (cardless) {
+    std::vector<std::string> compiled;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) compiled.emplace_back(SDL_GetAudioDriver(i));
+    std::string list;
+    for (const std::string& d : DriversWithoutCard(compiled)) list += (list.empty() ? "" : ",") + d;
+    if (list.empty()) {
+      Log::Info("no sound device (no sound card); playing silently");
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
+    std::string why = cardless ? "no sound card, and no sound server answered" : SDL_GetError();
+    Log::Info("no sound device (" + why + "); playing silently");
     return nullptr;
   }
   if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {

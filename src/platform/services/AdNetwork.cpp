@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/PlatformServices.h"
 
 namespace dv {
 
@@ -21,6 +22,17 @@ const char* KindName(AdKind k) {
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine) {}
 
+// Why a load that falls due now fails, or empty when it fills.
+std::string AdNetwork::LoadFailure(const std::string& unitId) const {
+  if (unitId.empty()) return "Invalid ad unit id.";
+  // Without a connection the request never reaches the network.
+  const auto* services = engine_.FindExtension<PlatformServices>();
+  if (services && services->internetReachability() == NetworkReachability::NotReachable)
+    return "No network connection.";
+  if (fill_ == Fill::NoFill) return "No fill.";
+  return {};
+}
+
 double AdNetwork::Now() const { return engine_.clock().unscaledTime(); }
 
 void AdNetwork::After(double seconds, std::function<void()> run) { pending_.push_back({Now() + seconds, std::move(run)}); }
@@ -34,6 +46,7 @@ void AdNetwork::Raise(std::function<void()> event) {
 }
 
 void AdNetwork::Initialize(std::function<void()> onComplete) {
+  initializeRequested_ = true;
   After(0.1, [this, onComplete = std::move(onComplete)] {
     initialized_ = true;
     Raise(onComplete);
@@ -48,7 +61,32 @@ std::shared_ptr<Ad> AdNetwork::CreateBanner(const std::string& unitId, AdSize si
   ad->size = size;
   ad->position = position;
   ads_.push_back(ad);
+  held_.push_back(ad);
   return ad;
+}
+
+std::shared_ptr<Ad> AdNetwork::FindBanner(const std::string& unitId, AdSize size, AdPosition position) const {
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+    const Ad& ad = **it;
+    if (ad.kind == AdKind::Banner && !ad.destroyed && ad.unitId == unitId && ad.position == position &&
+        ad.size.width == size.width && ad.size.height == size.height)
+      return *it;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Ad> AdNetwork::FindLoaded(AdKind kind, const std::string& unitId) const {
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+    if ((*it)->kind == kind && (*it)->unitId == unitId && (*it)->CanShowAd()) return *it;
+  return nullptr;
+}
+
+bool AdNetwork::Loading(AdKind kind, const std::string& unitId) const {
+  return std::find(loading_.begin(), loading_.end(), std::pair{kind, unitId}) != loading_.end();
+}
+
+void AdNetwork::Release(const Ad* ad) {
+  std::erase_if(held_, [ad](const std::shared_ptr<Ad>& h) { return h.get() == ad; });
 }
 
 void AdNetwork::LoadBanner(const std::shared_ptr<Ad>& banner) {
@@ -57,8 +95,7 @@ void AdNetwork::LoadBanner(const std::shared_ptr<Ad>& banner) {
   After(LoadDelay(), [this, weak] {
     auto ad = weak.lock();
     if (!ad || ad->destroyed) return;
-    if (ad->unitId.empty() || fill_ == Fill::NoFill) {
-      std::string error = ad->unitId.empty() ? "Invalid ad unit id." : "No fill.";
+    if (std::string error = LoadFailure(ad->unitId); !error.empty()) {
       Raise([ad, error] {
         if (ad->events.failedToLoad) ad->events.failedToLoad(error);
       });
@@ -85,12 +122,14 @@ void AdNetwork::Destroy(const std::shared_ptr<Ad>& ad) {
   if (!ad) return;
   ad->destroyed = true;
   ad->visible = false;
+  Release(ad.get());
 }
 
 void AdNetwork::Load(AdKind kind, const std::string& unitId, LoadCallback done) {
+  loading_.emplace_back(kind, unitId);
   After(LoadDelay(), [this, kind, unitId, done = std::move(done)] {
-    if (unitId.empty() || fill_ == Fill::NoFill) {
-      std::string error = unitId.empty() ? "Invalid ad unit id." : "No fill.";
+    loading_.erase(std::find(loading_.begin(), loading_.end(), std::pair{kind, unitId}));
+    if (std::string error = LoadFailure(unitId); !error.empty()) {
       Raise([done, error] {
         if (done) done(nullptr, error);
       });
@@ -102,6 +141,7 @@ void AdNetwork::Load(AdKind kind, const std::string& unitId, LoadCallback done) 
     ad->unitId = unitId;
     ad->loaded = true;
     ads_.push_back(ad);
+    held_.push_back(ad);
     Raise([done, ad] {
       if (done) done(ad, "");
     });
@@ -122,6 +162,7 @@ void AdNetwork::Show(const std::shared_ptr<Ad>& ad, RewardCallback onReward) {
     return;
   }
   ad->shown = true;
+  Release(ad.get());  // whoever shows it keeps it as long as they need it
   showing_ = ad;
   reward_ = std::move(onReward);
   showEnds_ = Now() + kCountdown;
@@ -149,11 +190,11 @@ void AdNetwork::Finish(bool watched) {
   });
 }
 
-std::vector<const Ad*> AdNetwork::visibleBanners() const {
-  std::vector<const Ad*> out;
-  for (const auto& weak : ads_)
-    if (auto ad = weak.lock(); ad && ad->kind == AdKind::Banner && ad->visible && !ad->destroyed) out.push_back(ad.get());
-  return out;
+const std::vector<const Ad*>& AdNetwork::visibleBanners() const {
+  visible_.clear();
+  for (const auto& ad : held_)
+    if (ad->kind == AdKind::Banner && ad->visible && !ad->destroyed) visible_.push_back(ad.get());
+  return visible_;
 }
 
 std::vector<std::string> AdNetwork::Inspect() const {

@@ -43,10 +43,19 @@ TEST(GameManagerTest, TheTemplateToPlayFollowsTheStoreAndStaysInTheList) {
   LevelConfig c = Config(120, {0});
   struct Case {
     int real, level, expected;  // -1: any template that is not skipped
+    bool warned;                // only a stored template index outside the list is a fault
   };
-  for (const Case& k : {Case{0, 7, 7}, Case{12, 40, 12}, Case{0, 0, 0}, Case{119, 500, 119},
-                        Case{200, 3, -1}, Case{0, 150, -1}, Case{-4, 2, -1}}) {
+  for (const Case& k : {Case{0, 7, 7, false}, Case{12, 40, 12, false}, Case{0, 0, 0, false},
+                        Case{119, 500, 119, false}, Case{200, 3, -1, true}, Case{0, 150, -1, false},
+                        Case{-4, 2, -1, true}}) {
+    dv::test::LogCapture log;
     int chosen = c.ChooseAtStart(k.real, k.level, random);
+    EXPECT_EQ(log.Count(dv::LogType::Warning), k.warned ? 1 : 0) << k.real << "/" << k.level;
+    if (k.warned) {
+      EXPECT_TRUE(log.Contains(dv::LogType::Warning, "stored level template " + std::to_string(k.real) +
+                                                         " is not in the level list (120 templates); template " +
+                                                         std::to_string(chosen) + " is played instead"));
+    }
     if (k.expected >= 0) {
       EXPECT_EQ(chosen, k.expected) << k.real << "/" << k.level;
     } else {

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/PlatformServices.h"
 
 namespace dv::test {
 namespace {
@@ -25,18 +26,21 @@ TEST_F(AdNetworkTest, LoadsFinishAfterTheirDelayAndFillOrFailAsConfigured) {
   struct Case {
     AdNetwork::Fill fill;
     std::string unit;
+    bool offline;
     double after;
     bool filled;
     std::string error;
   };
-  const Case cases[] = {{AdNetwork::Fill::Fill, "unit", 0.5, true, ""},
-                        {AdNetwork::Fill::NoFill, "unit", 0.5, false, "No fill."},
-                        {AdNetwork::Fill::Slow, "unit", 5.0, true, ""},
-                        {AdNetwork::Fill::Fill, "", 0.5, false, "Invalid ad unit id."}};
+  const Case cases[] = {{AdNetwork::Fill::Fill, "unit", false, 0.5, true, ""},
+                        {AdNetwork::Fill::NoFill, "unit", false, 0.5, false, "No fill."},
+                        {AdNetwork::Fill::Slow, "unit", false, 5.0, true, ""},
+                        {AdNetwork::Fill::Fill, "", false, 0.5, false, "Invalid ad unit id."},
+                        {AdNetwork::Fill::Fill, "unit", true, 0.5, false, "No network connection."}};
   for (const Case& c : cases) {
     TestEngine local;
     auto& n = local.engine.Extension<AdNetwork>();
     n.SetFill(c.fill);
+    if (c.offline) local.engine.Extension<PlatformServices>().SetReachability(NetworkReachability::NotReachable);
     bool done = false;
     std::shared_ptr<Ad> ad;
     std::string error;
@@ -106,6 +110,27 @@ TEST_F(AdNetworkTest, QueuedEventsWaitForTheNextDelivery) {
   net.HideBanner(banner);
   EXPECT_TRUE(net.visibleBanners().empty());
   EXPECT_EQ(net.Inspect(), (std::vector<std::string>{"banner unit-banner: loaded"}));
+}
+
+TEST_F(AdNetworkTest, ItHoldsBannerViewsAndUnshownAdsWhenTheAskerLetsGo) {
+  net.LoadBanner(net.CreateBanner("unit-banner", AdSize::Banner(), AdPosition::Bottom));
+  LoadRewarded();  // the handle is dropped at once
+  net.Load(AdKind::Interstitial, "unit-i", {});
+  EXPECT_TRUE(net.Loading(AdKind::Interstitial, "unit-i"));
+  Seconds(0.6);
+  EXPECT_FALSE(net.Loading(AdKind::Interstitial, "unit-i"));
+  ASSERT_EQ(net.visibleBanners().size(), 1u);
+  auto banner = net.FindBanner("unit-banner", AdSize::Banner(), AdPosition::Bottom);
+  EXPECT_EQ(banner.get(), net.visibleBanners().front());
+  EXPECT_EQ(net.FindBanner("unit-banner", AdSize::MediumRectangle(), AdPosition::Bottom), nullptr);
+  EXPECT_NE(net.FindLoaded(AdKind::Interstitial, "unit-i"), nullptr);
+  auto video = net.FindLoaded(AdKind::Rewarded, "unit-rewarded");
+  ASSERT_NE(video, nullptr);
+  net.Show(video);
+  EXPECT_EQ(net.FindLoaded(AdKind::Rewarded, "unit-rewarded"), nullptr);  // shown: its shower keeps it
+  net.Destroy(banner);
+  EXPECT_EQ(net.FindBanner("unit-banner", AdSize::Banner(), AdPosition::Bottom), nullptr);
+  EXPECT_TRUE(net.visibleBanners().empty());
 }
 
 }  // namespace
