@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/SceneObject.h"
+
 namespace dv {
 
 // Helpers of the author commands over a level file's JSON, kept in file order.
@@ -19,6 +21,34 @@ inline Ordered& ComponentEntry(Ordered& object, const std::string& type) {
     if (c.is_object() && c.value("type", "") == type) return c;
   list.push_back({{"type", type}});
   return list.back();
+}
+
+// Calls visit(json, loaded) for `object` and each descendant the file writes, paired with
+// what the game loaded from it: values an instance does not override are its template's.
+// The template's own children come first among a copy's children; the file's additions
+// follow in order, and an entry that edits a child ("child": NAME) is that child.
+template <class Json, class Visit>
+void ForEachLoaded(Json& object, const SceneObject& loaded, Visit&& visit) {
+  if (!visit(object, loaded)) return;
+  if (!object.contains("children") || !object["children"].is_array()) return;
+  auto& children = object["children"];
+  size_t added = 0;
+  for (const auto& c : children) added += !(c.is_object() && c.contains("child"));
+  if (added > loaded.childCount()) return;  // not what was loaded from this file
+  size_t next = loaded.childCount() - added;
+  for (auto& c : children) {
+    const SceneObject* match = nullptr;
+    if (c.is_object() && c.contains("child")) {
+      for (const auto& l : loaded.children())
+        if (c["child"].is_string() && l->name() == c["child"].template get<std::string>()) {
+          match = l.get();
+          break;
+        }
+    } else {
+      match = loaded.child(next++);
+    }
+    if (match) ForEachLoaded(c, *match, visit);
+  }
 }
 
 }  // namespace level_document

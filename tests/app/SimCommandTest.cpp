@@ -133,12 +133,18 @@ TEST(SimCommandTest, FillKeysListsActiveKeyPinsOncePerMap) {
       { "id": 3, "name": "Pin_B", "components": [ { "type": "StickBarrier", "key": true } ] },
       { "id": 4, "name": "Pin_C", "components": [ { "type": "StickBarrier", "key": false } ] },
       { "id": 5, "name": "Hidden", "active": false,
-        "children": [ { "id": 6, "name": "Pin_D", "components": [ { "type": "StickBarrier", "key": true } ] } ] } ] } ] })");
+        "children": [ { "id": 6, "name": "Pin_D", "components": [ { "type": "StickBarrier", "key": true } ] } ] },
+      { "id": 7, "template": "templates/puzzle/pin.json", "name": "Pin_E" },
+      { "id": 8, "template": "templates/puzzle/pin.json", "name": "Pin_F",
+        "components": [ { "type": "StickBarrier", "key": false } ] },
+      { "id": 9, "template": "templates/puzzle/pin.json", "name": "Pin_G", "active": false } ] } ] })");
   Outcome first = Drovanel({"author", "fill-keys", level});
   ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("Level: 3 key pins"), std::string::npos) << first.out;
   auto doc = nlohmann::json::parse(std::ifstream(level));
   const auto& map = doc["objects"][0]["components"][0];
-  EXPECT_EQ(map["lstAllStick"], nlohmann::json::parse("[3, 2]"));  // kept, then added in hierarchy order
+  // Kept, then added in hierarchy order; Pin_E is a key pin by its template.
+  EXPECT_EQ(map["lstAllStick"], nlohmann::json::parse("[3, 2, 7]"));
   EXPECT_EQ(map["loadListStick"], true);
   std::stringstream before;
   before << std::ifstream(level).rdbuf();
