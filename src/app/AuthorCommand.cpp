@@ -217,12 +217,13 @@ int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
   int failures = 0;
   for (const std::string& file : options_.files) {
     Ordered doc;
-    if (!ReadLevel(engine, file, doc, err)) {
+    const auto* roots = ReadLevel(engine, file, doc, err);
+    if (!roots) {
       ++failures;
       continue;
     }
     bool changed = false;
-    if (!SpawnerFiller(engine, out, err).Fill(doc, changed)) ++failures;
+    if (!SpawnerFiller(engine, out, err).Fill(doc, *roots, changed)) ++failures;
     if (!changed) continue;
     if (!WriteLevel(file, doc, err)) ++failures;
   }

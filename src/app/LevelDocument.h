@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,27 @@ inline Ordered& ComponentEntry(Ordered& object, const std::string& type) {
     if (c.is_object() && c.value("type", "") == type) return c;
   list.push_back({{"type", type}});
   return list.back();
+}
+
+// The entry of the instance `copy` that edits `target`, an object its template `root`
+// brought (nested "child" entries, one per level below the root), made when missing.
+inline Ordered& ChildEntry(Ordered& copy, const SceneObject& root, const SceneObject& target) {
+  std::vector<const SceneObject*> chain;
+  for (const SceneObject* o = &target; o && o != &root; o = o->parent()) chain.push_back(o);
+  Ordered* at = &copy;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Ordered& children = (*at)["children"];
+    if (!children.is_array()) children = Ordered::array();
+    Ordered* entry = nullptr;
+    for (auto& c : children)
+      if (c.is_object() && c.value("child", "") == (*it)->name()) entry = &c;
+    if (!entry) {
+      children.push_back({{"child", (*it)->name()}});
+      entry = &children.back();
+    }
+    at = entry;
+  }
+  return *at;
 }
 
 // Calls visit(json, loaded) for `object` and each descendant the file writes, paired with

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -188,6 +189,45 @@ TEST(SimCommandTest, FillMakesTheMissingUnitsOnceWithGasGravityOnEvenPlaces) {
   std::stringstream after;
   after << std::ifstream(level).rdbuf();
   EXPECT_EQ(before.str(), after.str());
+  EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
+}
+
+TEST(SimCommandTest, FillDecoratesWaterLavaAndGemsByTheirRolls) {
+  // 200 units of each kind; the rolls show about 31 %, 21 % and 31 % of the decorations.
+  auto spawner = [](int id, const char* kind, const char* unit) {
+    return std::string(R"({ "id": )") + std::to_string(id) + R"(, "name": ")" + kind + R"(", "components": [
+      { "type": "SpawnObject", "_spawnType": ")" + kind + R"(", "totalGems": 200,
+        "gInstantiate": { "template": "templates/units/)" + unit + R"(.json" } } ] })";
+  };
+  std::string level = TempFile("fill_decorations.json", R"({ "objects": [ { "id": 1, "name": "Level",
+    "components": [ { "type": "MapLevelManager" } ], "children": [ )" + spawner(2, "WATER", "water") + "," +
+                                                            spawner(3, "LAVA", "lava") + "," + spawner(4, "GEMS", "gem") +
+                                                            " ] } ] }");
+  Outcome filled = Drovanel({"author", "fill", level});
+  ASSERT_EQ(filled.status, 0) << filled.err;
+  auto doc = nlohmann::json::parse(std::ifstream(level));
+  struct Kind {
+    const char* decoration;
+    int low, high;
+  };
+  const Kind kinds[] = {{"Bubble", 45, 80}, {"Flame", 25, 60}, {"Twinkle", 45, 80}};
+  std::set<std::string> pictures;
+  for (int k = 0; k < 3; ++k) {
+    const auto& units = doc["objects"][0]["children"][k]["children"];
+    ASSERT_EQ(units.size(), 200u);
+    EXPECT_EQ(doc["objects"][0]["children"][k]["components"][0]["gGems"].size(), 200u);
+    int shown = 0;
+    for (const auto& unit : units) {
+      for (const auto& edit : unit.value("children", nlohmann::json::array())) {
+        EXPECT_EQ(edit["child"], kinds[k].decoration);
+        shown += edit["active"] == true;
+      }
+      if (k == 2) pictures.insert(unit["components"][0]["sprite"]["art"].get<std::string>());
+    }
+    EXPECT_GE(shown, kinds[k].low) << kinds[k].decoration;
+    EXPECT_LE(shown, kinds[k].high) << kinds[k].decoration;
+  }
+  EXPECT_EQ(pictures.size(), 3u);  // every picture of the gem template's list comes up
   EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
 }
 
