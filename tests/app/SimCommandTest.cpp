@@ -231,6 +231,19 @@ TEST(SimCommandTest, FillDecoratesWaterLavaAndGemsByTheirRolls) {
   EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
 }
 
+TEST(SimCommandTest, TheRopeLevelCutsAWholeRopeWithOneSwipeAndShowsTheTrail) {
+  // Without its rope manager, the swipe kept hitting the links it only unhinged.
+  Outcome r = Drovanel({"sim", "--level-file", std::string(DROVANEL_SOURCE_ASSETS) + "/levels/Level_010.json", "--seconds", "2.5", "--script",
+                        TempFile("rope_swipe.json", R"([ { "t": 1.5, "swipe": [[-0.6, 1.7], [0.6, 1.7]], "dur": 0.3 } ])"),
+                        "--query", "GameManager.canUseTrail"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  int cuts = 0;
+  for (const auto& s : report["sounds"]) cuts += s["clip"] == "acCutRope";
+  EXPECT_EQ(cuts, 1);
+  EXPECT_EQ(report["queries"]["GameManager.canUseTrail"], true);
+}
+
 TEST(SimCommandTest, SaveEndPutsAFreePinBackAtItsStart) {
   std::string level = TempFile("free_pin_level.json", R"({ "objects": [ { "id": 1, "name": "Level",
     "components": [ { "type": "MapLevelManager" } ],
