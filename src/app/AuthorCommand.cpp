@@ -1,6 +1,7 @@
 #include "app/AuthorCommand.h"
 
 #include "app/AtomicFile.h"
+#include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
 #include "app/SpawnerFiller.h"
@@ -61,15 +62,13 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
     if (assetPath.rfind(prefix, 0) == 0) assetPath = assetPath.substr(prefix.size());
     else if (assetPath.rfind("assets/", 0) == 0) assetPath = assetPath.substr(7);
     bool level = false;
+    const std::vector<std::unique_ptr<SceneObject>>* roots = nullptr;
+    std::string text;
     try {
-      const std::vector<std::unique_ptr<SceneObject>>* roots = nullptr;
-      if (engine.templates().Exists(assetPath)) {
-        roots = &engine.templates().LoadFile(assetPath);
-      } else {
-        std::string text, problem;
-        if (!FileReader::Read(file, text, problem)) throw LoadError(file + ": " + problem);
-        roots = &engine.templates().LoadText(file, text);
-      }
+      bool asset = engine.templates().Exists(assetPath);
+      std::string source = asset ? prefix + assetPath : file, problem;
+      if (!FileReader::Read(source, text, problem)) throw LoadError(file + ": " + problem);
+      roots = asset ? &engine.templates().LoadFile(assetPath) : &engine.templates().LoadText(file, text);
       level = roots->size() == 1 && roots->front()->GetComponent<MapLevelManager>();
     } catch (const LoadError& e) {
       err << OneLine(e.what()) << "\n";
@@ -78,6 +77,11 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
     }
     if (!level) {
       out << "ok " << (shipped ? assetPath : file) << "\n";
+      continue;
+    }
+    // The content first: a level whose units or ropes are not what the tools make is not played.
+    if (!LevelContentCheck(shipped ? assetPath : file, err).Check(AuthoringJson::ParseOrdered(text, file), *roots)) {
+      ++failures;
       continue;
     }
     std::ostringstream proved;

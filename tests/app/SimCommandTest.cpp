@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -189,7 +190,11 @@ TEST(SimCommandTest, FillMakesTheMissingUnitsOnceWithGasGravityOnEvenPlaces) {
   std::stringstream after;
   after << std::ifstream(level).rdbuf();
   EXPECT_EQ(before.str(), after.str());
-  EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
+  Outcome verified = Drovanel({"author", "verify", level});
+  EXPECT_EQ(verified.status, 2);  // the four placed by hand are not what the fill makes
+  EXPECT_NE(verified.err.find("Gas: unit 0 (Gas) has no drift speed drawn in [1.0, 1.5]; 3 more units"),
+            std::string::npos)
+      << verified.err;
 }
 
 TEST(SimCommandTest, FillDecoratesWaterLavaAndGemsByTheirRolls) {
@@ -242,6 +247,58 @@ TEST(SimCommandTest, TheRopeLevelCutsAWholeRopeWithOneSwipeAndShowsTheTrail) {
   for (const auto& s : report["sounds"]) cuts += s["clip"] == "acCutRope";
   EXPECT_EQ(cuts, 1);
   EXPECT_EQ(report["queries"]["GameManager.canUseTrail"], true);
+}
+
+TEST(SimCommandTest, VerifyNamesContentTheToolsDidNotMake) {
+  // A filled level with a gem and a gas spawner, then one change to it per case.
+  std::string base = TempFile("verify_content.json", R"({ "objects": [ { "id": 1, "name": "Level",
+    "components": [ { "type": "MapLevelManager" } ], "children": [
+      { "id": 2, "name": "Gems", "position": [1, 0], "components": [ { "type": "SpawnObject", "_spawnType": "GEMS",
+        "totalGems": 4, "gInstantiate": { "template": "templates/units/gem.json" } } ] },
+      { "id": 3, "name": "Gas", "position": [-1, 0], "components": [ { "type": "SpawnObject", "_spawnType": "GAS",
+        "totalGems": 4, "gInstantiate": { "template": "templates/units/gas.json" } } ] } ] } ] })");
+  ASSERT_EQ(Drovanel({"author", "fill", base}).status, 0);
+  const auto filled = nlohmann::json::parse(std::ifstream(base));
+  ASSERT_EQ(Drovanel({"author", "verify", base}).status, 0);
+  using Json = nlohmann::json;
+  struct Case {
+    const char* what;
+    std::function<void(Json& gems, Json& gas, Json& level)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a unit fewer", [](Json& gems, Json&, Json&) { gems["children"].erase(3); gems["components"][0]["gGems"].erase(3); },
+       "Gems: 3 units where the fill makes 4"},
+      {"another template", [](Json& gems, Json&, Json&) { gems["children"][1]["template"] = "templates/units/stone.json"; },
+       "Gems: unit 1 (Stone) is not a copy of templates/units/gem.json"},
+      {"placed on a grid", [](Json& gems, Json&, Json&) { gems["children"][2]["position"] = {0.6, 0}; },
+       "Gems: unit 2 (Gem) lies beyond 0.2 of the spawner"},
+      {"a picture of its own",
+       [](Json& gems, Json&, Json&) { gems["children"][0]["components"][0]["sprite"]["art"] = "art/stone.svg"; },
+       "Gems: unit 0 (Gem) shows no picture of its template's list"},
+      {"gas without drift", [](Json&, Json& gas, Json&) { gas["children"][3]["components"][0]["speedMove"] = 0; },
+       "Gas: unit 3 (Gas) has no drift speed drawn in [1.0, 1.5]"},
+      {"gas floating at an even place",
+       [](Json&, Json& gas, Json&) { gas["children"][0]["components"][0]["isGravity"] = true; },
+       "Gas: unit 0 (Gas) floats at an even place"},
+      {"unfilled", [](Json&, Json& gas, Json&) { gas["components"][0]["loadObjectChild"] = false; },
+       "Gas: the spawner is not filled"},
+      {"a rope without its manager",
+       [](Json&, Json&, Json& level) {
+         level["children"].push_back({{"template", "templates/puzzle/rope.json"}, {"position", {0, 3}}});
+       },
+       "7 rope nodes but no rope manager"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json doc = filled;
+    Json& level = doc["objects"][0];
+    c.change(level["children"][0], level["children"][1], level);
+    std::string file = TempFile("verify_content_case.json", doc.dump());
+    Outcome r = Drovanel({"author", "verify", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(file + ": " + c.message), std::string::npos) << r.err;
+  }
 }
 
 TEST(SimCommandTest, SaveEndPutsAFreePinBackAtItsStart) {
