@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "app/LevelDocument.h"
+#include "game/levelplay/MapLevelManager.h"
 #include "game/puzzle/RopeManager.h"
 #include "game/puzzle/RopeNode.h"
 #include "game/puzzle/SpawnObject.h"
+#include "game/puzzle/StickBarrier.h"
 #include "game/puzzle/Unit.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/RigidBody.h"
@@ -78,8 +80,33 @@ bool LevelContentCheck::Check(const Ordered& document, const std::vector<std::un
       return true;
     });
     CheckRopes(*roots[i]);
+    CheckKeyPins(*roots[i]);
   }
   return ok_;
+}
+
+// The hero waits for the map's key-pin list to empty: a key pin missing from it lets him
+// walk while it still stands.
+void LevelContentCheck::CheckKeyPins(const SceneObject& root) {
+  const MapLevelManager* map = root.GetComponent<MapLevelManager>();
+  if (!map) return;
+  std::vector<const StickBarrier*> keys;
+  auto collect = [&](auto& self, const SceneObject& o) -> void {
+    if (!o.activeSelf()) return;
+    if (const StickBarrier* pin = o.GetComponent<StickBarrier>(); pin && pin->key) keys.push_back(pin);
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  collect(collect, root);
+  if (keys.empty()) return;
+  if (!map->loadListStick) {
+    Fault("the key-pin list is not filled (author fill-keys lists the key pins)");
+    return;
+  }
+  for (const StickBarrier* pin : keys) {
+    bool listed = std::any_of(map->lstAllStick.begin(), map->lstAllStick.end(),
+                              [&](const Ref<StickBarrier>& ref) { return ref.Get() == pin; });
+    if (!listed) Fault("key pin " + pin->object().name() + " is not in the map's key-pin list");
+  }
 }
 
 void LevelContentCheck::CheckSpawner(const Ordered& object, const SceneObject& loaded, const SpawnObject& spawner) {

@@ -14,7 +14,8 @@ class SceneObject;
 
 // What author verify reads in a level before it plays it: each spawner holds what the
 // fill makes of it (the count, copies of its template unit, the drawn values within
-// their ranges), and a level with rope nodes has the rope manager that cuts them.
+// their ranges), a level with rope nodes has the rope manager that cuts them, and the
+// map lists every key pin.
 class LevelContentCheck {
  public:
   LevelContentCheck(std::string name, std::ostream& err) : name_(std::move(name)), err_(err) {}
@@ -26,6 +27,7 @@ class LevelContentCheck {
  private:
   void CheckSpawner(const nlohmann::ordered_json& object, const SceneObject& loaded, const SpawnObject& spawner);
   void CheckRopes(const SceneObject& level);
+  void CheckKeyPins(const SceneObject& root);
   void Fault(const std::string& text);
 
   std::string name_;

@@ -252,7 +252,7 @@ TEST(SimCommandTest, TheRopeLevelCutsAWholeRopeWithOneSwipeAndShowsTheTrail) {
 TEST(SimCommandTest, VerifyNamesContentTheToolsDidNotMake) {
   // A filled level with a gem and a gas spawner, then one change to it per case.
   std::string base = TempFile("verify_content.json", R"({ "objects": [ { "id": 1, "name": "Level",
-    "components": [ { "type": "MapLevelManager" } ], "children": [
+    "components": [ { "type": "MapLevelManager", "loadListStick": true } ], "children": [
       { "id": 2, "name": "Gems", "position": [1, 0], "components": [ { "type": "SpawnObject", "_spawnType": "GEMS",
         "totalGems": 4, "gInstantiate": { "template": "templates/units/gem.json" } } ] },
       { "id": 3, "name": "Gas", "position": [-1, 0], "components": [ { "type": "SpawnObject", "_spawnType": "GAS",
@@ -283,6 +283,11 @@ TEST(SimCommandTest, VerifyNamesContentTheToolsDidNotMake) {
        "Gas: unit 0 (Gas) floats at an even place"},
       {"unfilled", [](Json&, Json& gas, Json&) { gas["components"][0]["loadObjectChild"] = false; },
        "Gas: the spawner is not filled"},
+      {"a key pin left out of the list",
+       [](Json&, Json&, Json& level) {
+         level["children"].push_back({{"id", 90}, {"template", "templates/puzzle/pin.json"}, {"name", "Pin_K"}});
+       },
+       "key pin Pin_K is not in the map's key-pin list"},
       {"a rope without its manager",
        [](Json&, Json&, Json& level) {
          level["children"].push_back({{"template", "templates/puzzle/rope.json"}, {"position", {0, 3}}});
