@@ -1,6 +1,7 @@
 #include "app/AuthorCommand.h"
 
 #include "app/AtomicFile.h"
+#include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
 #include "app/SpawnerFiller.h"
@@ -14,6 +15,7 @@
 
 #include "game/levelplay/LevelConfig.h"
 #include "game/levelplay/MapLevelManager.h"
+#include "game/puzzle/StickBarrier.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/AssetLibrary.h"
 #include "platform/engine/AuthoringJson.h"
@@ -60,15 +62,13 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
     if (assetPath.rfind(prefix, 0) == 0) assetPath = assetPath.substr(prefix.size());
     else if (assetPath.rfind("assets/", 0) == 0) assetPath = assetPath.substr(7);
     bool level = false;
+    const std::vector<std::unique_ptr<SceneObject>>* roots = nullptr;
+    std::string text;
     try {
-      const std::vector<std::unique_ptr<SceneObject>>* roots = nullptr;
-      if (engine.templates().Exists(assetPath)) {
-        roots = &engine.templates().LoadFile(assetPath);
-      } else {
-        std::string text, problem;
-        if (!FileReader::Read(file, text, problem)) throw LoadError(file + ": " + problem);
-        roots = &engine.templates().LoadText(file, text);
-      }
+      bool asset = engine.templates().Exists(assetPath);
+      std::string source = asset ? prefix + assetPath : file, problem;
+      if (!FileReader::Read(source, text, problem)) throw LoadError(file + ": " + problem);
+      roots = asset ? &engine.templates().LoadFile(assetPath) : &engine.templates().LoadText(file, text);
       level = roots->size() == 1 && roots->front()->GetComponent<MapLevelManager>();
     } catch (const LoadError& e) {
       err << OneLine(e.what()) << "\n";
@@ -77,6 +77,11 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
     }
     if (!level) {
       out << "ok " << (shipped ? assetPath : file) << "\n";
+      continue;
+    }
+    // The content first: a level whose units or ropes are not what the tools make is not played.
+    if (!LevelContentCheck(shipped ? assetPath : file, err).Check(AuthoringJson::ParseOrdered(text, file), *roots)) {
+      ++failures;
       continue;
     }
     std::ostringstream proved;
@@ -90,31 +95,38 @@ namespace {
 
 using Ordered = nlohmann::ordered_json;
 
-// A level file as its ordered JSON; false, with the reason, when it is not one or the
-// game could not load it: the commands below then only meet values of the right types.
-bool ReadLevel(Engine& engine, const std::string& file, Ordered& doc, std::ostream& err) {
+// A level file as its ordered JSON and the objects the game loads from it; false, with the
+// reason, when it is not one or the game could not load it: the commands below then only
+// meet values of the right types.
+const std::vector<std::unique_ptr<SceneObject>>* ReadLevel(Engine& engine, const std::string& file, Ordered& doc,
+                                                           std::ostream& err) {
   std::string text, problem;
   if (!FileReader::Read(file, text, problem)) {
     err << OneLine(file + ": " + problem) << "\n";
-    return false;
+    return nullptr;
   }
   try {
     doc = AuthoringJson::ParseOrdered(text, file);
   } catch (const LoadError& e) {
     err << e.what() << "\n";
-    return false;
+    return nullptr;
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     err << OneLine(file + ": not a level file") << "\n";
-    return false;
+    return nullptr;
   }
+  const std::vector<std::unique_ptr<SceneObject>>* roots = nullptr;
   try {
-    engine.templates().LoadText(file, text);
+    roots = &engine.templates().LoadText(file, text);
   } catch (const LoadError& e) {
     err << e.what() << "\n";
-    return false;
+    return nullptr;
   }
-  return true;
+  if (roots->size() != doc["objects"].size()) {
+    err << OneLine(file + ": not a level file") << "\n";
+    return nullptr;
+  }
+  return roots;
 }
 
 // All or nothing: a full disk or a kill part way leaves the old level whole.
@@ -126,54 +138,47 @@ bool WriteLevel(const std::string& file, const Ordered& doc, std::ostream& err) 
   return true;
 }
 
-bool HasComponent(const Ordered& object, const char* type, const Ordered** component) {
-  if (!object.contains("components") || !object["components"].is_array()) return false;
-  for (const auto& c : object["components"])
-    if (c.is_object() && c.value("type", "") == type) {
-      *component = &c;
-      return true;
+// Key pins under the map, active ones only, in hierarchy order. The key flag and the
+// active flag are the resolved ones: a pin placed from the pin template is a key pin by it.
+void CollectKeyPins(const Ordered& map, const SceneObject& loadedMap, std::vector<int64_t>& ids,
+                    std::vector<std::string>& unnamed) {
+  level_document::ForEachLoaded(map, loadedMap, [&](const Ordered& object, const SceneObject& loaded) {
+    if (!loaded.activeSelf()) return false;
+    const StickBarrier* pin = loaded.GetComponent<StickBarrier>();
+    if (pin && pin->key) {
+      if (object.contains("id") && object["id"].is_number_integer())
+        ids.push_back(object["id"].get<int64_t>());
+      else
+        unnamed.push_back(loaded.name());
     }
-  return false;
-}
-
-// Key pins under `object`, active ones only, in hierarchy order.
-void CollectKeyPins(const Ordered& object, std::vector<int64_t>& ids, std::vector<std::string>& unnamed) {
-  if (object.contains("active") && object["active"] == false) return;
-  const Ordered* pin = nullptr;
-  if (HasComponent(object, "StickBarrier", &pin) && pin->value("key", false)) {
-    if (object.contains("id") && object["id"].is_number_integer())
-      ids.push_back(object["id"].get<int64_t>());
-    else
-      unnamed.push_back(object.value("name", "?"));
-  }
-  if (object.contains("children") && object["children"].is_array())
-    for (const auto& child : object["children"]) CollectKeyPins(child, ids, unnamed);
+    return true;
+  });
 }
 
 // Fills the key-pin list of every level map in the document; false when nothing needed it.
-bool FillMaps(Ordered& object, std::ostream& out, std::vector<std::string>& unnamed) {
+bool FillMaps(Ordered& root, const SceneObject& loadedRoot, std::ostream& out, std::vector<std::string>& unnamed) {
   bool changed = false;
-  if (object.contains("components") && object["components"].is_array())
-    for (auto& c : object["components"]) {
-      if (!c.is_object() || c.value("type", "") != "MapLevelManager") continue;
-      if (c.value("loadListStick", false)) {
-        out << object.value("name", "?") << ": the key-pin list is already filled\n";
-        continue;
-      }
-      std::vector<int64_t> ids;
-      CollectKeyPins(object, ids, unnamed);
-      Ordered& list = c["lstAllStick"];
-      if (!list.is_array()) list = Ordered::array();
-      for (int64_t id : ids)
-        if (std::find(list.begin(), list.end(), Ordered(id)) == list.end()) list.push_back(id);
-      // A new key in an ordered object can move its members: `list` is not used past here.
-      size_t count = list.size();
-      c["loadListStick"] = true;
-      out << object.value("name", "?") << ": " << count << " key pins\n";
-      changed = true;
+  level_document::ForEachLoaded(root, loadedRoot, [&](Ordered& object, const SceneObject& loaded) {
+    const MapLevelManager* map = loaded.GetComponent<MapLevelManager>();
+    if (!map) return true;
+    if (map->loadListStick) {
+      out << loaded.name() << ": the key-pin list is already filled\n";
+      return true;
     }
-  if (object.contains("children") && object["children"].is_array())
-    for (auto& child : object["children"]) changed |= FillMaps(child, out, unnamed);
+    std::vector<int64_t> ids;
+    CollectKeyPins(object, loaded, ids, unnamed);
+    Ordered& entry = level_document::ComponentEntry(object, "MapLevelManager");
+    Ordered& list = entry["lstAllStick"];
+    if (!list.is_array()) list = Ordered::array();
+    for (int64_t id : ids)
+      if (std::find(list.begin(), list.end(), Ordered(id)) == list.end()) list.push_back(id);
+    // A new key in an ordered object can move its members: `list` is not used past here.
+    size_t count = list.size();
+    entry["loadListStick"] = true;
+    out << loaded.name() << ": " << count << " key pins\n";
+    changed = true;
+    return true;
+  });
   return changed;
 }
 
@@ -184,13 +189,14 @@ int AuthorCommand::FillKeys(std::ostream& out, std::ostream& err) {
   int failures = 0;
   for (const std::string& file : options_.files) {
     Ordered doc;
-    if (!ReadLevel(engine, file, doc, err)) {
+    const auto* roots = ReadLevel(engine, file, doc, err);
+    if (!roots) {
       ++failures;
       continue;
     }
     std::vector<std::string> unnamed;
     bool changed = false;
-    for (auto& object : doc["objects"]) changed |= FillMaps(object, out, unnamed);
+    for (size_t i = 0; i < roots->size(); ++i) changed |= FillMaps(doc["objects"][i], *(*roots)[i], out, unnamed);
     for (const std::string& name : unnamed) err << file << ": key pin " << name << " has no id and cannot be listed\n";
     if (!changed) continue;
     if (!WriteLevel(file, doc, err)) ++failures;
@@ -215,12 +221,13 @@ int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
   int failures = 0;
   for (const std::string& file : options_.files) {
     Ordered doc;
-    if (!ReadLevel(engine, file, doc, err)) {
+    const auto* roots = ReadLevel(engine, file, doc, err);
+    if (!roots) {
       ++failures;
       continue;
     }
     bool changed = false;
-    if (!SpawnerFiller(engine, out, err).Fill(doc, changed)) ++failures;
+    if (!SpawnerFiller(engine, out, err).Fill(doc, *roots, changed)) ++failures;
     if (!changed) continue;
     if (!WriteLevel(file, doc, err)) ++failures;
   }

@@ -3,10 +3,13 @@
 #include <ostream>
 
 #include "app/LevelDocument.h"
+#include "game/puzzle/SpawnObject.h"
 #include "game/puzzle/Unit.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/TemplateLibrary.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace dv {
 
@@ -20,83 +23,104 @@ void HighestId(const Ordered& object, int64_t& highest) {
     for (const auto& child : object["children"]) HighestId(child, highest);
 }
 
-Ordered* ComponentOf(Ordered& object, const char* type) {
-  if (!object.contains("components") || !object["components"].is_array()) return nullptr;
-  for (auto& c : object["components"])
-    if (c.is_object() && c.value("type", "") == type) return &c;
-  return nullptr;
-}
-
 }  // namespace
 
-bool SpawnerFiller::Fill(Ordered& document, bool& changed) {
+// The copy's look and drive, drawn as the spawner's kind asks: decoration children
+// switched on by a percentage roll, a gem's picture, a gas unit's size, gravity and speed.
+void SpawnerFiller::Decorate(Ordered& copy, const Unit& unit, int index, RandomGenerator& random) {
+  using S = MapLevelManager::SPAWNTYPE;
+  const SceneObject& root = unit.object();
+  auto roll = [&](int threshold, const Ref<SceneObject>& decoration) {
+    if (random.Percent() <= threshold && decoration.Get())
+      level_document::ChildEntry(copy, root, *decoration.Get())["active"] = true;
+  };
+  switch (unit._spawnType) {
+    case S::WATER:
+      roll(30, unit.effect);
+      break;
+    case S::LAVA:
+      roll(20, unit.effect2);
+      break;
+    case S::STONE:
+      break;
+    case S::GEMS:
+      if (!unit.spriteGem.empty()) {
+        const Sprite& picked = unit.spriteGem[random.Range(0, static_cast<int>(unit.spriteGem.size()))];
+        // The picture goes where the unit shows it (sp), on the root or on a child.
+        const SpriteRenderer* shown = unit.sp.Get();
+        Ordered& holder = !shown || &shown->object() == &root ? copy : level_document::ChildEntry(copy, root, shown->object());
+        level_document::ComponentEntry(holder, "SpriteRenderer")["sprite"] = {{"art", picked.path()},
+                                                                              {"pixelsPerUnit", picked.pixelsPerUnit}};
+      }
+      roll(30, unit.effect);
+      break;
+    case S::GAS: {
+      bool isGravity = unit.isGravity && index % 2 != 0;
+      float ranGas = random.Range(0.5f, 1.0f);
+      float speedMove = random.Range(1.0f, 1.5f);
+      Ordered& gas = level_document::ComponentEntry(copy, unit.typeInfo() ? unit.typeInfo()->name : "GasController");
+      gas["isGravity"] = isGravity;
+      gas["ranGas"] = ranGas;
+      gas["speedMove"] = speedMove;
+      level_document::ComponentEntry(copy, "RigidBody")["gravityScale"] = isGravity ? 0.0f : 0.1f;
+      copy["scale"] = Ordered::array({ranGas, ranGas, ranGas});
+      break;
+    }
+  }
+}
+
+bool SpawnerFiller::Fill(Ordered& document, const std::vector<std::unique_ptr<SceneObject>>& roots, bool& changed) {
   for (const auto& object : document["objects"]) HighestId(object, lastId_);
   bool ok = true;
-  for (auto& object : document["objects"]) ok &= FillObject(object, changed);
+  for (size_t i = 0; i < roots.size(); ++i)
+    level_document::ForEachLoaded(document["objects"][i], *roots[i], [&](Ordered& object, const SceneObject& loaded) {
+      if (const SpawnObject* spawner = loaded.GetComponent<SpawnObject>()) ok &= FillSpawner(object, *spawner, changed);
+      return true;
+    });
   return ok;
 }
 
-bool SpawnerFiller::FillObject(Ordered& object, bool& changed) {
-  bool ok = true;
-  if (Ordered* spawner = ComponentOf(object, "SpawnObject"); spawner && !spawner->value("loadObjectChild", false)) {
-    std::string name = object.value("name", "?");
-    (*spawner)["loadObjectChild"] = true;
-    changed = true;
-    const Ordered& source = spawner->contains("gInstantiate") ? (*spawner)["gInstantiate"] : Ordered();
-    if (source.is_object() && source.contains("template") && source["template"].is_string()) {
-      std::string path = source["template"].get<std::string>();
-      Unit* unit = nullptr;
-      try {
-        Template t = engine_.templates().LoadTemplate(path);
-        unit = t.Get() ? t.Get()->GetComponent<Unit>() : nullptr;
-      } catch (const LoadError& e) {
-        err_ << e.what() << "\n";
-      }
-      if (!unit) {
-        err_ << name << ": the template unit " << path << " cannot be used\n";
-        return false;
-      }
-      Ordered& list = (*spawner)["gGems"];
-      if (!list.is_array()) list = Ordered::array();
-      Ordered& children = object["children"];
-      if (!children.is_array()) children = Ordered::array();
-      int total = spawner->value("totalGems", 0);
-      RandomGenerator& random = engine_.random();
-      int made = 0;
-      for (int i = static_cast<int>(list.size()); i < total; ++i) {
-        // Units are the spawner's children: their place is relative to it.
-        Ordered copy = {{"id", NextId()}, {"template", path},
-                        {"position", Ordered::array({random.Range(-0.2f, 0.2f), random.Range(-0.2f, 0.2f), 0})}};
-        using S = MapLevelManager::SPAWNTYPE;
-        S kind = unit->_spawnType;
-        // Decoration children are switched on by the template itself; a roll without one does nothing.
-        if (kind == S::GEMS && !unit->spriteGem.empty()) {
-          const Sprite& picked = unit->spriteGem[random.Range(0, static_cast<int>(unit->spriteGem.size()))];
-          level_document::ComponentEntry(copy, "SpriteRenderer")["sprite"] = {{"art", picked.path()}, {"pixelsPerUnit", picked.pixelsPerUnit}};
-        }
-        if (kind == S::GAS) {
-          bool isGravity = unit->isGravity && i % 2 != 0;
-          float ranGas = random.Range(0.5f, 1.0f);
-          float speedMove = random.Range(1.0f, 1.5f);
-          Ordered& gas = level_document::ComponentEntry(copy, unit->typeInfo() ? unit->typeInfo()->name : "GasController");
-          gas["isGravity"] = isGravity;
-          gas["ranGas"] = ranGas;
-          gas["speedMove"] = speedMove;
-          level_document::ComponentEntry(copy, "RigidBody")["gravityScale"] = isGravity ? 0.0f : 0.1f;
-          copy["scale"] = Ordered::array({ranGas, ranGas, ranGas});
-        }
-        children.push_back(copy);
-        list.push_back(copy["id"]);
-        ++made;
-      }
-      out_ << name << ": " << made << " units made, " << list.size() << " in all\n";
-    } else {
-      out_ << name << ": no template unit; marked filled\n";
-    }
+// The spawner as the game loads it says what to make; the units are written into its entry.
+bool SpawnerFiller::FillSpawner(Ordered& object, const SpawnObject& spawner, bool& changed) {
+  if (spawner.loadObjectChild) return true;
+  const std::string& name = spawner.object().name();
+  // A new key in an ordered object can move its members: both keys are made before any
+  // reference into them is taken.
+  if (!object.contains("children") || !object["children"].is_array()) object["children"] = Ordered::array();
+  Ordered& entry = level_document::ComponentEntry(object, "SpawnObject");
+  entry["loadObjectChild"] = true;
+  changed = true;
+  const SceneObject* source = spawner.gInstantiate.Get();
+  if (!source) {
+    out_ << name << ": no template unit; marked filled\n";
+    return true;
   }
-  if (object.contains("children") && object["children"].is_array())
-    for (auto& child : object["children"]) ok &= FillObject(child, changed);
-  return ok;
+  const std::string& path = spawner.gInstantiate.path();
+  const Unit* unit = source->GetComponent<Unit>();
+  if (!unit || path.empty()) {
+    err_ << name << ": the template unit " << (path.empty() ? source->name() : path) << " cannot be used\n";
+    return false;
+  }
+  Ordered& list = entry["gGems"];
+  if (!list.is_array()) list = Ordered::array();
+  if (list.size() != spawner.gGems.size()) {
+    err_ << name << ": its units come from a template and cannot be added to\n";
+    return false;
+  }
+  Ordered& children = object["children"];
+  RandomGenerator& random = engine_.random();
+  int made = 0;
+  for (int i = static_cast<int>(list.size()); i < spawner.totalGems; ++i) {
+    // Units are the spawner's children: their place is relative to it.
+    Ordered copy = {{"id", NextId()}, {"template", path},
+                    {"position", Ordered::array({random.Range(-0.2f, 0.2f), random.Range(-0.2f, 0.2f), 0})}};
+    Decorate(copy, *unit, i, random);
+    children.push_back(copy);
+    list.push_back(copy["id"]);
+    ++made;
+  }
+  out_ << name << ": " << made << " units made, " << list.size() << " in all\n";
+  return true;
 }
 
 }  // namespace dv

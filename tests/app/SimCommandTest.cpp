@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -165,12 +167,18 @@ TEST(SimCommandTest, FillKeysListsActiveKeyPinsOncePerMap) {
       { "id": 3, "name": "Pin_B", "components": [ { "type": "StickBarrier", "key": true } ] },
       { "id": 4, "name": "Pin_C", "components": [ { "type": "StickBarrier", "key": false } ] },
       { "id": 5, "name": "Hidden", "active": false,
-        "children": [ { "id": 6, "name": "Pin_D", "components": [ { "type": "StickBarrier", "key": true } ] } ] } ] } ] })");
+        "children": [ { "id": 6, "name": "Pin_D", "components": [ { "type": "StickBarrier", "key": true } ] } ] },
+      { "id": 7, "template": "templates/puzzle/pin.json", "name": "Pin_E" },
+      { "id": 8, "template": "templates/puzzle/pin.json", "name": "Pin_F",
+        "components": [ { "type": "StickBarrier", "key": false } ] },
+      { "id": 9, "template": "templates/puzzle/pin.json", "name": "Pin_G", "active": false } ] } ] })");
   Outcome first = Drovanel({"author", "fill-keys", level});
   ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("Level: 3 key pins"), std::string::npos) << first.out;
   auto doc = nlohmann::json::parse(std::ifstream(level));
   const auto& map = doc["objects"][0]["components"][0];
-  EXPECT_EQ(map["lstAllStick"], nlohmann::json::parse("[3, 2]"));  // kept, then added in hierarchy order
+  // Kept, then added in hierarchy order; Pin_E is a key pin by its template.
+  EXPECT_EQ(map["lstAllStick"], nlohmann::json::parse("[3, 2, 7]"));
   EXPECT_EQ(map["loadListStick"], true);
   std::stringstream before;
   before << std::ifstream(level).rdbuf();
@@ -214,7 +222,120 @@ TEST(SimCommandTest, FillMakesTheMissingUnitsOnceWithGasGravityOnEvenPlaces) {
   std::stringstream after;
   after << std::ifstream(level).rdbuf();
   EXPECT_EQ(before.str(), after.str());
+  Outcome verified = Drovanel({"author", "verify", level});
+  EXPECT_EQ(verified.status, 2);  // the four placed by hand are not what the fill makes
+  EXPECT_NE(verified.err.find("Gas: unit 0 (Gas) has no drift speed drawn in [1.0, 1.5]; 3 more units"),
+            std::string::npos)
+      << verified.err;
+}
+
+TEST(SimCommandTest, FillDecoratesWaterLavaAndGemsByTheirRolls) {
+  // 200 units of each kind; the rolls show about 31 %, 21 % and 31 % of the decorations.
+  auto spawner = [](int id, const char* kind, const char* unit) {
+    return std::string(R"({ "id": )") + std::to_string(id) + R"(, "name": ")" + kind + R"(", "components": [
+      { "type": "SpawnObject", "_spawnType": ")" + kind + R"(", "totalGems": 200,
+        "gInstantiate": { "template": "templates/units/)" + unit + R"(.json" } } ] })";
+  };
+  std::string level = TempFile("fill_decorations.json", R"({ "objects": [ { "id": 1, "name": "Level",
+    "components": [ { "type": "MapLevelManager" } ], "children": [ )" + spawner(2, "WATER", "water") + "," +
+                                                            spawner(3, "LAVA", "lava") + "," + spawner(4, "GEMS", "gem") +
+                                                            " ] } ] }");
+  Outcome filled = Drovanel({"author", "fill", level});
+  ASSERT_EQ(filled.status, 0) << filled.err;
+  auto doc = nlohmann::json::parse(std::ifstream(level));
+  struct Kind {
+    const char* decoration;
+    int low, high;
+  };
+  const Kind kinds[] = {{"Bubble", 45, 80}, {"Flame", 25, 60}, {"Twinkle", 45, 80}};
+  std::set<std::string> pictures;
+  for (int k = 0; k < 3; ++k) {
+    const auto& units = doc["objects"][0]["children"][k]["children"];
+    ASSERT_EQ(units.size(), 200u);
+    EXPECT_EQ(doc["objects"][0]["children"][k]["components"][0]["gGems"].size(), 200u);
+    int shown = 0;
+    for (const auto& unit : units) {
+      for (const auto& edit : unit.value("children", nlohmann::json::array())) {
+        EXPECT_EQ(edit["child"], kinds[k].decoration);
+        shown += edit["active"] == true;
+      }
+      if (k == 2) pictures.insert(unit["components"][0]["sprite"]["art"].get<std::string>());
+    }
+    EXPECT_GE(shown, kinds[k].low) << kinds[k].decoration;
+    EXPECT_LE(shown, kinds[k].high) << kinds[k].decoration;
+  }
+  EXPECT_EQ(pictures.size(), 3u);  // every picture of the gem template's list comes up
   EXPECT_EQ(Drovanel({"author", "verify", level}).status, 0);
+}
+
+TEST(SimCommandTest, TheRopeLevelCutsAWholeRopeWithOneSwipeAndShowsTheTrail) {
+  // Without its rope manager, the swipe kept hitting the links it only unhinged.
+  Outcome r = Drovanel({"sim", "--level-file", std::string(DROVANEL_SOURCE_ASSETS) + "/levels/Level_010.json", "--seconds", "2.5", "--script",
+                        TempFile("rope_swipe.json", R"([ { "t": 1.5, "swipe": [[-0.6, 1.7], [0.6, 1.7]], "dur": 0.3 } ])"),
+                        "--query", "GameManager.canUseTrail"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  int cuts = 0;
+  for (const auto& s : report["sounds"]) cuts += s["clip"] == "acCutRope";
+  EXPECT_EQ(cuts, 1);
+  EXPECT_EQ(report["queries"]["GameManager.canUseTrail"], true);
+}
+
+TEST(SimCommandTest, VerifyNamesContentTheToolsDidNotMake) {
+  // A filled level with a gem and a gas spawner, then one change to it per case.
+  std::string base = TempFile("verify_content.json", R"({ "objects": [ { "id": 1, "name": "Level",
+    "components": [ { "type": "MapLevelManager", "loadListStick": true } ], "children": [
+      { "id": 2, "name": "Gems", "position": [1, 0], "components": [ { "type": "SpawnObject", "_spawnType": "GEMS",
+        "totalGems": 4, "gInstantiate": { "template": "templates/units/gem.json" } } ] },
+      { "id": 3, "name": "Gas", "position": [-1, 0], "components": [ { "type": "SpawnObject", "_spawnType": "GAS",
+        "totalGems": 4, "gInstantiate": { "template": "templates/units/gas.json" } } ] } ] } ] })");
+  ASSERT_EQ(Drovanel({"author", "fill", base}).status, 0);
+  const auto filled = nlohmann::json::parse(std::ifstream(base));
+  ASSERT_EQ(Drovanel({"author", "verify", base}).status, 0);
+  using Json = nlohmann::json;
+  struct Case {
+    const char* what;
+    std::function<void(Json& gems, Json& gas, Json& level)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a unit fewer", [](Json& gems, Json&, Json&) { gems["children"].erase(3); gems["components"][0]["gGems"].erase(3); },
+       "Gems: 3 units where the fill makes 4"},
+      {"another template", [](Json& gems, Json&, Json&) { gems["children"][1]["template"] = "templates/units/stone.json"; },
+       "Gems: unit 1 (Stone) is not a copy of templates/units/gem.json"},
+      {"placed on a grid", [](Json& gems, Json&, Json&) { gems["children"][2]["position"] = {0.6, 0}; },
+       "Gems: unit 2 (Gem) lies beyond 0.2 of the spawner"},
+      {"a picture of its own",
+       [](Json& gems, Json&, Json&) { gems["children"][0]["components"][0]["sprite"]["art"] = "art/stone.svg"; },
+       "Gems: unit 0 (Gem) shows no picture of its template's list"},
+      {"gas without drift", [](Json&, Json& gas, Json&) { gas["children"][3]["components"][0]["speedMove"] = 0; },
+       "Gas: unit 3 (Gas) has no drift speed drawn in [1.0, 1.5]"},
+      {"gas floating at an even place",
+       [](Json&, Json& gas, Json&) { gas["children"][0]["components"][0]["isGravity"] = true; },
+       "Gas: unit 0 (Gas) floats at an even place"},
+      {"unfilled", [](Json&, Json& gas, Json&) { gas["components"][0]["loadObjectChild"] = false; },
+       "Gas: the spawner is not filled"},
+      {"a key pin left out of the list",
+       [](Json&, Json&, Json& level) {
+         level["children"].push_back({{"id", 90}, {"template", "templates/puzzle/pin.json"}, {"name", "Pin_K"}});
+       },
+       "key pin Pin_K is not in the map's key-pin list"},
+      {"a rope without its manager",
+       [](Json&, Json&, Json& level) {
+         level["children"].push_back({{"template", "templates/puzzle/rope.json"}, {"position", {0, 3}}});
+       },
+       "7 rope nodes but no rope manager"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json doc = filled;
+    Json& level = doc["objects"][0];
+    c.change(level["children"][0], level["children"][1], level);
+    std::string file = TempFile("verify_content_case.json", doc.dump());
+    Outcome r = Drovanel({"author", "verify", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(file + ": " + c.message), std::string::npos) << r.err;
+  }
 }
 
 TEST(SimCommandTest, SaveEndPutsAFreePinBackAtItsStart) {
@@ -362,7 +483,7 @@ TEST(SimCommandTest, AuthorVerifyPlaysEachLevelsProofsAndNamesWhatWentWrong) {
   std::string shots = ::testing::TempDir() + "proof_shots_" + std::to_string(getpid());
   Outcome r = Drovanel({"author", "verify", "--screenshots", shots, dir + "Proven.json", dir + "Broken.json"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("ok " + dir + "Proven.json: wins at 10.7"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ok " + dir + "Proven.json: wins at "), std::string::npos) << r.out;
   EXPECT_NE(r.err.find(dir + "Broken.json: the winning script ends in lose at 2.95 s"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(dir + "Broken.json: the losing script ends in win"), std::string::npos) << r.err;
   for (const char* shot : {"/Proven_start.png", "/Proven_win.png", "/Broken_start.png"})

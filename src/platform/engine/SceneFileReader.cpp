@@ -24,6 +24,9 @@ bool IsObjectKey(const std::string& key) {
   return false;
 }
 
+// An entry naming a child of a template's copy edits that child instead of adding one.
+bool EditsAChild(const Json& entry) { return entry.is_object() && entry.contains("child"); }
+
 Vector3 WithinWorld(Vector3 v) {
   for (float c : {v.x, v.y, v.z})
     if (std::fabs(c) > kWorldBound) {
@@ -69,11 +72,40 @@ std::unique_ptr<SceneObject> SceneFileReader::ReadObject(const Json& json, const
   std::string path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
   ReadObjectKeys(json, *object, path);
   if (json.contains("components")) ReadComponents(json["components"], *object, path, instance);
-  if (json.contains("children")) {
-    if (!json["children"].is_array()) Fail(path, "children: expected a list, got " + JsonKind(json["children"]));
-    for (const Json& child : json["children"]) object->AdoptChild(ReadObject(child, path));
-  }
+  ReadChildren(json, *object, path, instance);
   return object;
+}
+
+void SceneFileReader::ReadChildren(const Json& json, SceneObject& object, const std::string& path, bool copy) {
+  if (!json.contains("children")) return;
+  if (!json["children"].is_array()) Fail(path, "children: expected a list, got " + JsonKind(json["children"]));
+  for (const Json& child : json["children"]) {
+    if (!EditsAChild(child)) {
+      object.AdoptChild(ReadObject(child, path));
+      continue;
+    }
+    if (!copy) Fail(path, "child: only the children of a template's copy can be edited");
+    EditChild(child, object, path);
+  }
+}
+
+// The keys of an object, applied to a child the template brought; its components merge.
+void SceneFileReader::EditChild(const Json& json, SceneObject& parent, const std::string& parentPath) {
+  const Json& name = json["child"];
+  if (!name.is_string()) Fail(parentPath, "child: expected a name, got " + JsonKind(name));
+  SceneObject* child = nullptr;
+  for (const auto& c : parent.children())
+    if (c->name() == name.get_ref<const std::string&>()) {
+      child = c.get();
+      break;
+    }
+  if (!child) Fail(parentPath, "child: the template has no child " + Quote(name.get<std::string>()));
+  std::string path = parentPath + "/" + child->name();
+  for (const char* fixed : {"template", "name"})
+    if (json.contains(fixed)) Fail(path, std::string(fixed) + ": an edited child keeps its own");
+  ReadObjectKeys(json, *child, path, true);
+  if (json.contains("components")) ReadComponents(json["components"], *child, path, true);
+  ReadChildren(json, *child, path, true);
 }
 
 std::unique_ptr<SceneObject> SceneFileReader::CopyOfTemplate(const Json& spec, const std::string& parentPath) {
@@ -87,9 +119,9 @@ std::unique_ptr<SceneObject> SceneFileReader::CopyOfTemplate(const Json& spec, c
   return ObjectCloner::Clone(*source.Get());
 }
 
-void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path) {
+void SceneFileReader::ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path, bool edited) {
   for (auto it = json.begin(); it != json.end(); ++it)
-    if (!IsObjectKey(it.key())) Fail(path, "unknown key " + Quote(it.key()));
+    if (!IsObjectKey(it.key()) && !(edited && it.key() == "child")) Fail(path, "unknown key " + Quote(it.key()));
   auto field = [&](const char* key, auto read) {
     if (!json.contains(key)) return;
     try {

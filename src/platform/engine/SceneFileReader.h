@@ -28,7 +28,10 @@ class SceneFileReader : private ReadContext {
 
   std::unique_ptr<SceneObject> ReadObject(const Json& json, const std::string& parentPath);
   std::unique_ptr<SceneObject> CopyOfTemplate(const Json& spec, const std::string& parentPath);
-  void ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path);
+  // `copy`: the object is (inside) a template's copy, whose children entries may edit.
+  void ReadChildren(const Json& json, SceneObject& object, const std::string& path, bool copy);
+  void EditChild(const Json& json, SceneObject& parent, const std::string& parentPath);
+  void ReadObjectKeys(const Json& json, SceneObject& object, const std::string& path, bool edited = false);
   void ReadComponents(const Json& list, SceneObject& object, const std::string& path, bool merge);
   void ReadFields(const PendingFields& pending);
   [[noreturn]] void Fail(const std::string& objectPath, const std::string& what) const;

@@ -417,4 +417,41 @@ TEST(PlayerManagerTest, ADeadHeroTakesNoSword) {
   EXPECT_FALSE(lab.hero->isTakeSword);
 }
 
+// The shipped hero, idle behind a key pin on a floor, with one thing placed on or over him:
+// his body alone carries "BodyPlayer", so each thing reacts to him once, and it still
+// meets gems and gas, whose bodies are solid, through their contact triggers.
+TEST(PlayerManagerTest, WhatTouchesTheShippedHeroMeetsHisBodyOnce) {
+  struct Case {
+    const char* what;
+    const char* thing;  // a template, placed at (0, y)
+    float y;
+  };
+  for (const Case& c : {Case{"landing on a chest", "templates/characters/chest.json", -4.0f},
+                        Case{"a falling gem", "templates/units/gem.json", -2.6f},
+                        Case{"gas drifting down", "templates/units/gas.json", -3.0f}}) {
+    SCOPED_TRACE(c.what);
+    bool chest = std::string(c.thing).find("chest") != std::string::npos;
+    float heroY = chest ? -3.0f : -3.69f;
+    PuzzleLab lab(dv::test::PinAt(10, "Pin_A", {2, 3}, R"("key": true)") + R"(,
+      { "id": 60, "template": "templates/level/wall.json", "name": "Floor", "position": [0, -4.5],
+        "components": [ { "type": "BoxCollider", "size": [6, 0.4] } ] },
+      { "id": 61, "template": "templates/characters/hero.json", "name": "Hero", "position": [0, )" +
+                      std::to_string(heroY) + R"(] },
+      { "id": 62, "template": ")" + c.thing + R"(", "name": "Thing", "position": [0, )" + std::to_string(c.y) + "] }",
+                  R"(, "lstAllStick": [10])");
+    PlayerManager* hero = PlayerManager::Instance.Get();
+    ASSERT_NE(hero, nullptr);
+    lab.Seconds(1.5);
+    if (chest) {
+      EXPECT_EQ(lab.Played("acOpenChest"), 1);
+      EXPECT_TRUE(hero->win);
+    } else if (std::string(c.thing).find("gem") != std::string::npos) {
+      EXPECT_TRUE(hero->win);
+    } else {
+      EXPECT_EQ(hero->pState, PlayerManager::P_STATE::DIE);
+      EXPECT_EQ(lab.Played("acHeroDie"), 1);
+    }
+  }
+}
+
 }  // namespace

@@ -65,6 +65,29 @@ TEST(TemplateTest, InstancesInAFileMergeTheirOverridesIntoTheTemplate) {
   EXPECT_EQ(a->GetComponent<Linker>()->gInstantiate.path(), "templates/unit.json");
 }
 
+TEST(TemplateTest, AnInstanceEditsAChildOfItsTemplateByName) {
+  TestEngine t;
+  const auto& roots = t.engine.templates().LoadText("edit.json", R"({ "objects": [
+    { "id": 1, "name": "Level", "components": [ { "type": "Linker", "target": 3 } ],
+      "children": [ { "id": 2, "template": "templates/unit.json",
+        "children": [ { "child": "Core", "id": 3, "active": false, "position": [0, 1],
+                        "components": [ { "type": "Recorder", "throwOnUpdate": true } ],
+                        "children": [ { "name": "Added" } ] } ] } ] } ] })");
+  SceneObject* copy = t.engine.Instantiate(*roots[0]);
+  SceneObject* unit = copy->Find("Unit");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_EQ(unit->childCount(), 1u);  // edited, not added
+  SceneObject* core = unit->child(0);
+  EXPECT_FALSE(core->activeSelf());
+  EXPECT_EQ(core->transform().localPosition(), (Vector3{0, 1, 0}));
+  auto* recorder = core->GetComponent<Recorder>();
+  EXPECT_TRUE(recorder->throwOnUpdate);
+  EXPECT_EQ(recorder->label, "core");  // not overridden: the template's value
+  EXPECT_NE(core->Find("Added"), nullptr);
+  // An id given to the edited child lets the file refer to it.
+  EXPECT_EQ(copy->GetComponent<Linker>()->target.Get(), core);
+}
+
 TEST(TemplateTest, EachTemplateFileIsParsedOnce) {
   TestEngine t;
   Template first = t.engine.templates().LoadTemplate("templates/unit.json");
