@@ -28,7 +28,11 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   // Every object gets its disable and destroy hooks, as on quitting.
-  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+  if (size_t left = DestroyRoots(Teardown::Shutdown)) {
+    Log::Warning("shutting down: destroy hooks kept making objects; the last " + std::to_string(left) +
+                 " go without their hooks");
+    roots_.clear();
+  }
   routines_.DropOrphans();
   systems_.clear();
   while (!extensions_.empty()) extensions_.pop_back();
@@ -322,6 +326,23 @@ void Engine::DestroyImmediate(Component* component) {
       o.components_.erase(it);
       break;
     }
+}
+
+size_t Engine::DestroyRoots(Teardown teardown) {
+  // Destroy hooks may make new objects; those go too, sweep after sweep. A few sweeps are
+  // enough for hooks that leave an effect behind; more means hooks that never stop.
+  constexpr int kMaxSweeps = 8;
+  const bool load = teardown == Teardown::SceneLoad;
+  std::vector<Ref<SceneObject>> doomed;
+  for (int sweep = 0;; ++sweep) {
+    doomed.clear();
+    for (const auto& root : roots_)
+      if (!load || !root->keepAlive_) doomed.emplace_back(root.get());
+    if (doomed.empty() || sweep == kMaxSweeps) return doomed.size();
+    // A load goes in hierarchy order; quitting takes the last made first.
+    if (!load) std::reverse(doomed.begin(), doomed.end());
+    for (auto& ref : doomed) DestroyImmediate(ref.Get());
+  }
 }
 
 void Engine::FlushDestroyed() {

@@ -164,6 +164,11 @@ class Engine {
   void CompactLists();
   void RunStarts();
   void FlushDestroyed();
+  // A scene load destroys every root but the keep-alive ones; quitting destroys all.
+  enum class Teardown { SceneLoad, Shutdown };
+  // Destroys those roots and what their destroy hooks make; returns how many roots are
+  // still left when the hooks would not stop making more.
+  size_t DestroyRoots(Teardown teardown);
   void KillSubtree(SceneObject& object);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
   void Broadcast(void (Component::*hook)(bool), bool value, const char* name);
