@@ -98,6 +98,8 @@ void Engine::SetEngine(SceneObject& object) {
 void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> trees, SceneObject* parent,
                    std::vector<SceneObject*>* adopted) {
   std::vector<SceneObject*> activated;
+  // A copy made under a dying object dies with it, never having run.
+  const bool dying = parent && parent->dying_;
   for (auto& tree : trees) {
     SceneObject* root = tree.get();
     SetEngine(*root);
@@ -108,6 +110,7 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> trees, SceneObject*
       SceneObject* o = pending.back();
       pending.pop_back();
       o->activeInHierarchy_ = false;
+      o->dying_ = dying;
       for (auto& c : o->children_) pending.push_back(c.get());
     }
     if (parent)
@@ -259,11 +262,13 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::KillSubtree(SceneObject& root) {
+  // The whole subtree is dying before any of its hooks runs.
   std::vector<Ref<SceneObject>> order;
   std::vector<SceneObject*> pending{&root};
   while (!pending.empty()) {
     SceneObject* o = pending.back();
     pending.pop_back();
+    o->dying_ = true;
     order.emplace_back(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) pending.push_back(it->get());
   }
@@ -297,7 +302,8 @@ std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
 }
 
 void Engine::DestroyImmediate(SceneObject* object) {
-  if (!object || object->engine_ != this) return;
+  // A dying object goes with the destruction already under way.
+  if (!object || object->engine_ != this || object->dying_) return;
   Ref<SceneObject> ref(object);
   KillSubtree(*object);
   if (!ref) return;

@@ -144,5 +144,68 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   EXPECT_EQ(t.engine.FindObject("O"), o);
 }
 
+// Runs an action from its disable or destroy hook, as its object is destroyed.
+struct DyingHook : Component {
+  std::function<void()> act;
+  bool inDisable = false;
+  void OnDisable() override {
+    if (inDisable && act) act();
+  }
+  void OnDestroy() override {
+    if (!inDisable && act) act();
+  }
+};
+
+TEST_F(LifecycleTest, HooksOfADyingObjectCannotSaveOrReviveAnyPartOfIt) {
+  struct Case {
+    const char* what;
+    bool inDisable;
+    std::function<void(SceneObject& root, SceneObject& kid, SceneObject& outsider)> act;
+    bool refusedMove = true;
+  };
+  const std::vector<Case> cases = {
+      {"a child moved to the root", false, [](SceneObject&, SceneObject& kid, SceneObject&) { kid.SetParent(nullptr); }},
+      {"a child moved to the root on disable", true,
+       [](SceneObject&, SceneObject& kid, SceneObject&) { kid.SetParent(nullptr); }},
+      {"a child kept alive", false, [](SceneObject&, SceneObject& kid, SceneObject&) { kid.KeepAlive(); }},
+      {"an outsider moved in", false, [](SceneObject& root, SceneObject&, SceneObject& o) { o.SetParent(&root); }},
+      {"the object switched off and on", true,
+       [](SceneObject& root, SceneObject&, SceneObject&) {
+         root.SetActive(false);
+         root.SetActive(true);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    TestEngine e;
+    LogCapture log;
+    SceneObject* root = e.engine.CreateObject("Dying");
+    AddRecorder(root, "A");
+    auto* hook = root->AddComponent<DyingHook>();
+    SceneObject* kid = e.engine.CreateObject("Kid", root);
+    AddRecorder(kid, "B");
+    SceneObject* outsider = e.engine.CreateObject("Outsider");
+    Ref<Recorder> outsiderRecorder(AddRecorder(outsider, "C"));
+    hook->inDisable = c.inDisable;
+    hook->act = [&, root, kid, outsider] { c.act(*root, *kid, *outsider); };
+    e.Frames(1);
+    Take();
+    Ref<SceneObject> kidRef(kid);
+    e.engine.Destroy(root);
+    e.Frames(1);
+    Log_ lifecycle;
+    for (const auto& line : Take())
+      if (line.find("Update") == std::string::npos) lifecycle.push_back(line);
+    EXPECT_EQ(lifecycle, (Log_{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"})) << c.what;
+    EXPECT_FALSE(kidRef) << c.what;
+    EXPECT_EQ(log.Contains(LogType::Error, "is being destroyed"), c.refusedMove) << c.what;
+    std::vector<std::string> roots;
+    for (const auto& r : e.engine.roots()) roots.push_back(r->name());
+    EXPECT_EQ(roots, std::vector<std::string>{"Outsider"}) << c.what;
+    EXPECT_TRUE(outsiderRecorder && outsiderRecorder->isActiveAndEnabled()) << c.what;
+    e.Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace dv::test
