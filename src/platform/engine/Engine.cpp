@@ -13,7 +13,19 @@ namespace dv {
 
 namespace {
 Engine* current = nullptr;
-}
+
+// Makes an engine the current one for a scope, however the scope is left.
+class CurrentScope {
+ public:
+  explicit CurrentScope(Engine* engine) : outer_(current) { current = engine; }
+  ~CurrentScope() { current = outer_; }
+  CurrentScope(const CurrentScope&) = delete;
+  CurrentScope& operator=(const CurrentScope&) = delete;
+
+ private:
+  Engine* outer_;
+};
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
@@ -384,15 +396,22 @@ void Engine::RemoveSystem(EngineSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+template <class F>
+void Engine::RunSystem(EngineSystem& system, const char* phase, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Exception(TypeNameOf(typeid(system)) + "." + phase + ": " + e.what());
+  } catch (...) {
+    Log::Exception(TypeNameOf(typeid(system)) + "." + phase + ": unknown exception");
+  }
+}
+
 void Engine::RunSystems(void (EngineSystem::*phase)(), const char* name) {
   // By index: a layer made during a phase joins the list without breaking the loop.
   for (size_t i = 0; i < systems_.size(); ++i) {
     EngineSystem* s = systems_[i];
-    try {
-      (s->*phase)();
-    } catch (const std::exception& e) {
-      Log::Exception(TypeNameOf(typeid(*s)) + "." + name + ": " + e.what());
-    }
+    RunSystem(*s, name, [&] { (s->*phase)(); });
   }
 }
 
@@ -418,8 +437,7 @@ std::string Engine::FrameStats::Summary() const {
 }
 
 void Engine::Frame(double realSeconds) {
-  Engine* outer = current;
-  current = this;
+  CurrentScope scope(this);
   clock_.BeginFrame(realSeconds);
   using Timer = std::chrono::steady_clock;
   const bool timed = collectStats_;
@@ -434,11 +452,7 @@ void Engine::Frame(double realSeconds) {
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
     for (size_t i = 0; i < systems_.size(); ++i) {
       EngineSystem* s = systems_[i];
-      try {
-        s->FixedStep(clock_.fixedDeltaTime());
-      } catch (const std::exception& e) {
-        Log::Exception(TypeNameOf(typeid(*s)) + ".FixedStep: " + e.what());
-      }
+      RunSystem(*s, "FixedStep", [&] { s->FixedStep(clock_.fixedDeltaTime()); });
     }
     if (timed) stats_.fixedStepSeconds += std::chrono::duration<double>(Timer::now() - stepStart).count();
     ++stats_.fixedSteps;
@@ -453,7 +467,6 @@ void Engine::Frame(double realSeconds) {
   RunSystems(&EngineSystem::Render, "Render");                   // (9)
   FlushDestroyed();                                               // (10)
   CompactLists();
-  current = outer;
   ++stats_.frames;
   if (!timed) return;
   double spent = std::chrono::duration<double>(Timer::now() - frameStart).count();

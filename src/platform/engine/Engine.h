@@ -172,7 +172,9 @@ class Engine {
   void KillSubtree(SceneObject& object);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
   void Broadcast(void (Component::*hook)(bool), bool value, const char* name);
-  // A failing platform layer is logged; the frame goes on.
+  // A failing platform layer is logged with its name; the frame goes on.
+  template <class F>
+  void RunSystem(EngineSystem& system, const char* phase, F&& call);
   void RunSystems(void (EngineSystem::*phase)(), const char* name);
 
   EngineOptions options_;

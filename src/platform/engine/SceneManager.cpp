@@ -72,8 +72,17 @@ void SceneManager::FinishPendingLoad() {
   active_ = name;
   engine_.InstantiateAll(sources);
 
+  // A failing listener is logged; the others and the frame go on.
   auto listeners = listeners_;
-  for (auto& [handle, listener] : listeners) listener(name);
+  for (auto& [handle, listener] : listeners) {
+    try {
+      listener(name);
+    } catch (const std::exception& e) {
+      Log::Exception("scene \"" + name + "\" loaded, a listener failed: " + e.what());
+    } catch (...) {
+      Log::Exception("scene \"" + name + "\" loaded, a listener failed: unknown exception");
+    }
+  }
 }
 
 }  // namespace dv

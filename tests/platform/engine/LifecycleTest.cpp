@@ -2,6 +2,7 @@
 
 #include "TestComponents.h"
 #include "TestSupport.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/TemplateLibrary.h"
 
 namespace dv::test {
@@ -205,6 +206,41 @@ TEST_F(LifecycleTest, HooksOfADyingObjectCannotSaveOrReviveAnyPartOfIt) {
     EXPECT_TRUE(outsiderRecorder && outsiderRecorder->isActiveAndEnabled()) << c.what;
     e.Frames(1);
   }
+}
+
+// A platform layer that fails in every phase, with and without a standard exception.
+struct FaultySystem : EngineSystem {
+  void FixedStep(float) override { throw 7; }
+  void SampleInput() override { throw std::runtime_error("no input"); }
+  void Update() override { throw "text"; }
+  void Render() override { throw 1.5; }
+};
+
+TEST_F(LifecycleTest, AFailingSystemOrSceneListenerIsLoggedAndTheFrameGoesOn) {
+  Engine* outer = Engine::Current();
+  {
+    TestEngine inner;
+    FaultySystem faulty;
+    inner.engine.AddSystem(&faulty);
+    AddRecorder(inner.engine.CreateObject("O"), "R");
+    std::vector<std::string> heard;
+    inner.engine.scenes().AddLoadedListener([](const std::string&) { throw 3; });
+    inner.engine.scenes().AddLoadedListener([&](const std::string& scene) { heard.push_back(scene); });
+    ASSERT_TRUE(inner.engine.scenes().LoadScene("Second"));
+    LogCapture log;
+    // Another engine is current meanwhile; each frame of this one gives it back.
+    TestEngine other;
+    EXPECT_NO_THROW(inner.Frames(2));
+    EXPECT_EQ(Engine::Current(), &other.engine);
+    EXPECT_EQ(heard, std::vector<std::string>{"Second"});
+    Log_ seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "title.OnLateUpdate"), 2);
+    for (const char* phase : {"FixedStep", "SampleInput", "Update", "Render"})
+      EXPECT_TRUE(log.Contains(LogType::Exception, std::string("FaultySystem.") + phase)) << phase;
+    EXPECT_TRUE(log.Contains(LogType::Exception, "scene \"Second\" loaded"));
+    inner.engine.RemoveSystem(&faulty);
+  }
+  EXPECT_EQ(Engine::Current(), outer);
 }
 
 }  // namespace
