@@ -101,6 +101,31 @@ TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
   EXPECT_EQ(Take(), (Log_{"R.OnStart", "R.OnUpdate", "R.OnLateUpdate"}));
 }
 
+// Hook names overloaded with other signatures, as a base of game types might have them.
+struct Driven : Component {
+  virtual void OnUpdate(float) {}
+  using Component::OnUpdate;
+};
+struct DrivenStepper : Driven {
+  void OnFixedStep() override {}
+};
+struct DrivenUpdater : Driven {
+  void OnUpdate() override {}
+};
+struct DrivenBoth : Driven {
+  void OnUpdate(float) override {}
+  void OnUpdate() override {}
+  void OnBecameVisible() override {}
+};
+
+TEST_F(LifecycleTest, PerFrameHooksAreFoundBesideOverloadsOfTheirNames) {
+  EXPECT_EQ(Component::HooksOf<Driven>(), 0u);
+  EXPECT_EQ(Component::HooksOf<DrivenStepper>(), uint32_t(kHookFixedStep));
+  EXPECT_EQ(Component::HooksOf<DrivenUpdater>(), uint32_t(kHookUpdate));
+  EXPECT_EQ(Component::HooksOf<DrivenBoth>(), uint32_t(kHookUpdate | kHookVisibility));
+  EXPECT_EQ(Component::HooksOf<Recorder>(), uint32_t(kHookUpdate | kHookFixedStep | kHookLateUpdate));
+}
+
 TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartOnTheNextOne) {
   struct Spawner : Component {
     const SceneObject* source = nullptr;
