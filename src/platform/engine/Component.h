@@ -39,6 +39,8 @@ class Component : public Object {
   void SetEnabled(bool value);
   // Enabled, on an object that is active in the hierarchy, and running its hooks.
   bool isActiveAndEnabled() const { return running_; }
+  // Marked for destruction at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_; }
   // The registered type (null for a type that was never registered).
   const TypeInfo* typeInfo() const { return type_; }
   std::string TypeName() const;

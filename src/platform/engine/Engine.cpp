@@ -265,12 +265,20 @@ void Engine::Destroy(SceneObject* object) {
   }
   object->destroyQueued_ = true;
   destroyObjects_.emplace_back(object);
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* s = systems_[i];
+    RunSystem(*s, "ObjectDestroyQueued", [&] { s->ObjectDestroyQueued(*object); });
+  }
 }
 
 void Engine::Destroy(Component* component) {
   if (!component || component->destroyQueued_) return;
   component->destroyQueued_ = true;
   destroyComponents_.emplace_back(component);
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* s = systems_[i];
+    RunSystem(*s, "ComponentDestroyQueued", [&] { s->ComponentDestroyQueued(*component); });
+  }
 }
 
 void Engine::KillSubtree(SceneObject& root) {

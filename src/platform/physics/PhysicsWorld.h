@@ -44,6 +44,8 @@ class PhysicsWorld final : public EngineSystem {
 
   void SyncTransforms();
   void FixedStep(float seconds) override;
+  void ObjectDestroyQueued(SceneObject& object) override;
+  void ComponentDestroyQueued(Component& component) override;
 
   // The overlay of colliders and joints, off by default; a key of the window toggles it.
   bool debugDrawEnabled() const { return debugDraw_; }

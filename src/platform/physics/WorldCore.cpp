@@ -177,6 +177,7 @@ void WorldCore::SyncColliders() {
 }
 
 void WorldCore::Step(float seconds) {
+  if (!shelvedBodies.empty() || !shelvedColliders.empty()) Unshelve();
   ReleaseDisabledBodies();
   Sync();
   carriedNow.swap(carriedNext);
@@ -324,6 +325,11 @@ void WorldCore::Deliver() {
   pending.reserve(events.size());
   for (size_t i = 0; i < events.size(); ++i) pending.push_back({Ref<Collider>(events[i].a), Ref<Collider>(events[i].b), i});
   for (Pending& p : pending) {
+    // A pair one side of which left the world in an earlier hook of this step (destroyed,
+    // marked for destruction, switched off) is not told.
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
     const BegunContact& e = events[p.event];
     Send(p.a, p.b, e, true);
     Send(p.b, p.a, e, false);
@@ -337,7 +343,7 @@ void WorldCore::Deliver() {
 void WorldCore::Send(Ref<Collider>& self, Ref<Collider>& other, const BegunContact& e, bool sideA) {
   Collider* s = self.Get();
   Collider* o = other.Get();
-  // A side that left the world in an earlier hook of this step is not told.
+  // A side that the other side's hooks took out of the world is not told.
   if (!s || !o || !s->inWorld()) return;
   Collision collision;
   if (!e.trigger) {
@@ -358,7 +364,7 @@ void WorldCore::Send(Ref<Collider>& self, Ref<Collider>& other, const BegunConta
       o = other.Get();
       if (!obj || !o || i >= obj->components().size()) break;
       Component* c = obj->components()[i].get();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!c->isActiveAndEnabled() || c->destroyQueued()) continue;
       if (e.trigger)
         engine.Invoke(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*o); });
       else

@@ -146,6 +146,13 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   // the engine's world (the engine walks every body it holds each step) and are made
   // anew when enabled, from the component's own fields.
   std::vector<Ref<RigidBody>> disabledBodies;
+  // Bodies and colliders kept out of the world because they are marked for destruction.
+  // Destroyed at the end of the frame, they are gone by the next one, unless a hook moved
+  // them out of the doomed tree: those come back.
+  std::vector<Ref<RigidBody>> shelvedBodies, shelvedScratch;
+  std::vector<Ref<Collider>> shelvedColliders;
+  std::vector<Collider*> colliderScratch;
+  std::vector<RigidBody*> bodyScratch;
 
   // --- contacts (inside the step: record only)
   void BeginContact(b2Contact* contact) override;
@@ -184,6 +191,15 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   void RefilterAll();
   RigidBody* OwnerOf(const Collider& c) const;
   ShapePlacement PlacementOf(const Collider& c, const RigidBody* owner) const;
+
+  // --- destruction
+  // The object or one above it is marked for destruction.
+  static bool Doomed(const SceneObject& object);
+  static bool Doomed(const Collider& c);
+  // Takes what is marked for destruction out of the world now, for the rest of the frame.
+  void TakeOut(SceneObject& root);
+  void TakeOut(Collider& c);
+  void Unshelve();
 
   // --- joints
   void AddJoint(HingeJoint& h);

@@ -133,7 +133,7 @@ BodyState& WorldCore::EnsureBody(RigidBody& rb) {
   def.gravityScale = rb.gravityScale_;
   def.fixedRotation = rb.freezeRotation();
   def.bullet = rb.continuous_;
-  def.enabled = rb.enabled() && rb.object().activeInHierarchy();
+  def.enabled = rb.enabled() && rb.object().activeInHierarchy() && !Doomed(rb.object());
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   b.body = world.CreateBody(&def);
   t.Watch();
@@ -154,6 +154,10 @@ BodyState& WorldCore::EnsureBody(RigidBody& rb) {
 void WorldCore::RefreshEnabled(RigidBody& rb) {
   if (!rb.state_ || !rb.state_->body) return;
   bool on = rb.isActiveAndEnabled();
+  if (on && Doomed(rb.object())) {
+    on = false;
+    shelvedBodies.emplace_back(&rb);
+  }
   if (rb.state_->body->IsEnabled() == on) return;
   rb.state_->body->SetEnabled(on);
   ++overlapInputs;
@@ -361,6 +365,10 @@ void WorldCore::Attach(Collider& c) {
   s.component = &c;
   if (s.serial == 0) s.serial = nextSerial++;
   if (s.attached) return;
+  if (Doomed(c)) {
+    shelvedColliders.emplace_back(&c);
+    return;
+  }
   s.attached = true;
   s.needsBuild = false;
   c.transform().Watch();
@@ -505,6 +513,59 @@ void WorldCore::Refilter(ColliderState& s) {
 void WorldCore::RefilterAll() {
   for (ColliderState* s : colliders)
     if (s) Refilter(*s);
+}
+
+// ---------------------------------------------------------------- destruction
+
+bool WorldCore::Doomed(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->destroyQueued()) return true;
+  return false;
+}
+
+bool WorldCore::Doomed(const Collider& c) { return c.destroyQueued() || Doomed(c.object()); }
+
+void WorldCore::TakeOut(SceneObject& root) {
+  colliderScratch.clear();
+  root.GetComponentsInChildren<Collider>(colliderScratch, true);
+  for (Collider* c : colliderScratch) TakeOut(*c);
+  bodyScratch.clear();
+  root.GetComponentsInChildren<RigidBody>(bodyScratch, true);
+  for (RigidBody* rb : bodyScratch) RefreshEnabled(*rb);
+}
+
+void WorldCore::TakeOut(Collider& c) {
+  if (!c.state_ || !c.state_->attached) return;
+  Detach(c);
+  shelvedColliders.emplace_back(&c);
+}
+
+void WorldCore::Unshelve() {
+  // Bodies first, so that the colliders come back onto them. Those not running any more
+  // come back through their own enable hook.
+  shelvedScratch.swap(shelvedBodies);
+  for (Ref<RigidBody>& ref : shelvedScratch) {
+    RigidBody* rb = ref.Get();
+    if (!rb || !rb->isActiveAndEnabled()) continue;
+    if (Doomed(rb->object())) {
+      shelvedBodies.push_back(ref);
+      continue;
+    }
+    EnsureBody(*rb);
+    RefreshEnabled(*rb);
+    Adopt(*rb);
+  }
+  shelvedScratch.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < shelvedColliders.size(); ++i) {
+    Collider* c = shelvedColliders[i].Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (Doomed(*c))
+      shelvedColliders[kept++] = c;
+    else
+      Attach(*c);
+  }
+  shelvedColliders.resize(kept);
 }
 
 // ---------------------------------------------------------------- joints
