@@ -210,7 +210,7 @@ void WorldCore::DestroyBody(RigidBody& rb) {
   }
   std::vector<Collider*> attached = b->colliders;
   for (Collider* c : attached) {
-    Carry(*c->state_);
+    contacts.Carry(*c->state_);
     DestroyFixtures(*c->state_);
   }
   world.DestroyBody(b->body);
@@ -293,7 +293,7 @@ void WorldCore::ApplyType(RigidBody& rb) {
   b2BodyType type = ToB2(rb.bodyType_);
   if (b.body->GetType() == type) return;
   // The engine drops the body's contacts; they begin again (or move to the overlap pass).
-  for (Collider* c : b.colliders) Carry(*c->state_);
+  for (Collider* c : b.colliders) contacts.Carry(*c->state_);
   b.body->SetType(type);
   ++overlapInputs;
   ApplyMass(b);
@@ -385,10 +385,7 @@ void WorldCore::Detach(Collider& c) {
   DestroyFixtures(s);
   colliders[s.slot] = nullptr;
   ++holes;
-  // Its overlaps end with it, so that enabling it again reports them again.
-  overlaps.erase(std::remove_if(overlaps.begin(), overlaps.end(),
-                                [&](const BegunContact& o) { return o.a == &c || o.b == &c; }),
-                 overlaps.end());
+  contacts.ForgetOverlapsOf(c);
 }
 
 void WorldCore::Build(ColliderState& s) {
@@ -455,29 +452,9 @@ void WorldCore::DestroyFixtures(ColliderState& s) {
   }
 }
 
-void WorldCore::Carry(const ColliderState& s) {
-  const Collider* self = s.component;
-  if (!s.fixtures.empty()) {
-    b2Body* body = s.fixtures.front()->GetBody();
-    for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
-      b2Contact* k = ce->contact;
-      if (!k->IsTouching()) continue;
-      Collider* a = ColliderOf(k->GetFixtureA());
-      Collider* b = ColliderOf(k->GetFixtureB());
-      if ((a == self || b == self) && a && b && a != b) carriedNext.push_back(PairKey(a->state_->serial, b->state_->serial));
-    }
-  }
-  for (const BegunContact& o : overlaps)
-    if (o.a == self || o.b == self) carriedNext.push_back(o.key);
-}
-
-bool WorldCore::Carried(uint64_t key) const {
-  return !carriedNow.empty() && std::binary_search(carriedNow.begin(), carriedNow.end(), key);
-}
-
 void WorldCore::Rebuild(Collider& c) {
   if (!c.state_ || !c.state_->attached) return;
-  Carry(*c.state_);
+  contacts.Carry(*c.state_);
   DestroyFixtures(*c.state_);
   Build(*c.state_);
 }
