@@ -60,7 +60,8 @@ class Engine {
   // Copies several sources at once: references among them are remapped, every creation
   // hook runs before every enable hook. Used by scene loads.
   std::vector<SceneObject*> InstantiateAll(const std::vector<const SceneObject*>& sources);
-  // Marks for destruction at the end of the frame.
+  // Marks for destruction at the end of the frame; the platform layers take it out of
+  // play at once (it leaves the physics world), its hooks run until then.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
   void DestroyImmediate(SceneObject* object);
