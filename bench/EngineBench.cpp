@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/TemplateLibrary.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace dv {
 namespace {
@@ -61,6 +62,21 @@ void BM_InstantiateTemplate(benchmark::State& state) {
   state.counters["objects"] = count;
 }
 BENCHMARK(BM_InstantiateTemplate)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Looking components up by type over one component of every registered type, as scene
+// walks do: each lookup is answered from the cast cache.
+void BM_ComponentCastOverEveryType(benchmark::State& state) {
+  auto holder = SceneObject::CreatePrototype("Every type");
+  for (const TypeInfo* info : TypeRegistry::Instance().All())
+    if (info->create) holder->AddComponent(info->create(), info->hooks, info->type);
+  const auto& components = holder->components();
+  for (auto _ : state)
+    for (const auto& c : components) benchmark::DoNotOptimize(ComponentCast<Spinner>(c.get()));
+  state.counters["types"] = static_cast<double>(components.size());
+  state.counters["per_lookup"] = benchmark::Counter(static_cast<double>(components.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ComponentCastOverEveryType)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dv

@@ -7,7 +7,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/physics/RigidBody.h"
 
-void GasController::OnUpdate(float deltaTime) {
+void GasController::Drive(float deltaTime) {
   timeFly -= deltaTime;
   if (timeFly > 0) return;
   if (dv::RigidBody* body = rid.Get()) body->SetVelocity(transform().up() * speedMove);

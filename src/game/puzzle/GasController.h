@@ -4,6 +4,6 @@
 // A gas unit: every second a push along where it faces, then a new facing.
 class GasController : public Unit {
  public:
-  void OnUpdate(float deltaTime) override;
+  void Drive(float deltaTime) override;
   void OnTriggerEnter(dv::Collider& other) override;
 };

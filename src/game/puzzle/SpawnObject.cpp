@@ -25,7 +25,7 @@ void SpawnObject::OnUpdate() {
   if (_spawnType != MapLevelManager::SPAWNTYPE::GAS) return;
   float dt = dv::Time::deltaTime();
   for (const auto& ref : gGems)
-    if (Unit* unit = ref.Get()) unit->OnUpdate(dt);
+    if (Unit* unit = ref.Get()) unit->Drive(dt);
 }
 
 DV_COMPONENT(SpawnObject) {

@@ -16,9 +16,6 @@ class SpriteRenderer;
 // harden into stone when the reactions ask for it.
 class Unit : public dv::Component {
  public:
-  // The drive below is named like the per-frame hook; units have no per-frame hook.
-  static constexpr uint32_t kPerFrameHooks = 0;
-
   std::vector<dv::Sprite> spriteGem;
   MapLevelManager::SPAWNTYPE _spawnType = MapLevelManager::SPAWNTYPE::WATER;
   dv::Ref<dv::SceneObject> effect;
@@ -36,9 +33,9 @@ class Unit : public dv::Component {
 
   // Petrifies once: layer 9 and the stone surface at once, the stone look 0.1 s later.
   virtual void ChangeStone();
-  // The drive of a gas unit, called by its spawner every frame.
-  virtual void OnUpdate(float deltaTime) {}
-  using dv::Component::OnUpdate;
+  // The drive of a gas unit, called by its spawner every frame (not an engine hook:
+  // units have none per frame).
+  virtual void Drive(float deltaTime) {}
   // Designers' steps while filling a spawner.
   void BeginCreateGas();
   void DisableSprite();

@@ -39,6 +39,8 @@ class Component : public Object {
   void SetEnabled(bool value);
   // Enabled, on an object that is active in the hierarchy, and running its hooks.
   bool isActiveAndEnabled() const { return running_; }
+  // Marked for destruction at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_; }
   // The registered type (null for a type that was never registered).
   const TypeInfo* typeInfo() const { return type_; }
   std::string TypeName() const;
@@ -69,27 +71,36 @@ class Component : public Object {
   // The owner's layer changed (physics rebuilds its fixtures).
   virtual void OnLayerChanged() {}
 
-  // Per-frame hooks a type overrides, found at compile time. A type whose hook names
-  // are overloaded (so they cannot be told apart) states its own: kPerFrameHooks.
+  // Per-frame hooks a type overrides, found at compile time: a hook is overridden when
+  // the nullary overload that name lookup finds in T is declared below Component. Other
+  // overloads of a hook's name are told apart; hiding the hook itself is refused, since
+  // whether a base overrides it could then not be seen.
   template <class T>
   static constexpr uint32_t HooksOf() {
-    if constexpr (requires { T::kPerFrameHooks; }) {
-      return T::kPerFrameHooks;
-    } else {
-      uint32_t m = 0;
-      if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) m |= kHookUpdate;
-      if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>) m |= kHookFixedStep;
-      if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
-      if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
-                    !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>)
-        m |= kHookVisibility;
-      return m;
-    }
+    static_assert(requires { HookOwner(&T::OnUpdate); } && requires { HookOwner(&T::OnFixedStep); } &&
+                      requires { HookOwner(&T::OnLateUpdate); } && requires { HookOwner(&T::OnBecameVisible); } &&
+                      requires { HookOwner(&T::OnBecameInvisible); },
+                  "a component type hides a per-frame hook behind an overload of its name; "
+                  "bring the hook back with a using-declaration");
+    using Base = Component*;
+    uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(HookOwner(&T::OnUpdate)), Base>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(HookOwner(&T::OnFixedStep)), Base>) m |= kHookFixedStep;
+    if constexpr (!std::is_same_v<decltype(HookOwner(&T::OnLateUpdate)), Base>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(HookOwner(&T::OnBecameVisible)), Base> ||
+                  !std::is_same_v<decltype(HookOwner(&T::OnBecameInvisible)), Base>)
+      m |= kHookVisibility;
+    return m;
   }
 
  private:
   friend class Engine;
   friend class SceneObject;
+
+  // The class declaring the nullary overload in an overload set: deduction tries each
+  // member and keeps the one that fits.
+  template <class C>
+  static C* HookOwner(void (C::*)());
 
   SceneObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;

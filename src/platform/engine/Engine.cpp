@@ -13,7 +13,19 @@ namespace dv {
 
 namespace {
 Engine* current = nullptr;
-}
+
+// Makes an engine the current one for a scope, however the scope is left.
+class CurrentScope {
+ public:
+  explicit CurrentScope(Engine* engine) : outer_(current) { current = engine; }
+  ~CurrentScope() { current = outer_; }
+  CurrentScope(const CurrentScope&) = delete;
+  CurrentScope& operator=(const CurrentScope&) = delete;
+
+ private:
+  Engine* outer_;
+};
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
@@ -28,7 +40,11 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   // Every object gets its disable and destroy hooks, as on quitting.
-  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+  if (size_t left = DestroyRoots(Teardown::Shutdown)) {
+    Log::Warning("shutting down: destroy hooks kept making objects; the last " + std::to_string(left) +
+                 " go without their hooks");
+    roots_.clear();
+  }
   routines_.DropOrphans();
   systems_.clear();
   while (!extensions_.empty()) extensions_.pop_back();
@@ -94,6 +110,8 @@ void Engine::SetEngine(SceneObject& object) {
 void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> trees, SceneObject* parent,
                    std::vector<SceneObject*>* adopted) {
   std::vector<SceneObject*> activated;
+  // A copy made under a dying object dies with it, never having run.
+  const bool dying = parent && parent->dying_;
   for (auto& tree : trees) {
     SceneObject* root = tree.get();
     SetEngine(*root);
@@ -104,6 +122,7 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> trees, SceneObject*
       SceneObject* o = pending.back();
       pending.pop_back();
       o->activeInHierarchy_ = false;
+      o->dying_ = dying;
       for (auto& c : o->children_) pending.push_back(c.get());
     }
     if (parent)
@@ -246,20 +265,30 @@ void Engine::Destroy(SceneObject* object) {
   }
   object->destroyQueued_ = true;
   destroyObjects_.emplace_back(object);
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* s = systems_[i];
+    RunSystem(*s, "ObjectDestroyQueued", [&] { s->ObjectDestroyQueued(*object); });
+  }
 }
 
 void Engine::Destroy(Component* component) {
   if (!component || component->destroyQueued_) return;
   component->destroyQueued_ = true;
   destroyComponents_.emplace_back(component);
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* s = systems_[i];
+    RunSystem(*s, "ComponentDestroyQueued", [&] { s->ComponentDestroyQueued(*component); });
+  }
 }
 
 void Engine::KillSubtree(SceneObject& root) {
+  // The whole subtree is dying before any of its hooks runs.
   std::vector<Ref<SceneObject>> order;
   std::vector<SceneObject*> pending{&root};
   while (!pending.empty()) {
     SceneObject* o = pending.back();
     pending.pop_back();
+    o->dying_ = true;
     order.emplace_back(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) pending.push_back(it->get());
   }
@@ -293,7 +322,8 @@ std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
 }
 
 void Engine::DestroyImmediate(SceneObject* object) {
-  if (!object || object->engine_ != this) return;
+  // A dying object goes with the destruction already under way.
+  if (!object || object->engine_ != this || object->dying_) return;
   Ref<SceneObject> ref(object);
   KillSubtree(*object);
   if (!ref) return;
@@ -322,6 +352,23 @@ void Engine::DestroyImmediate(Component* component) {
       o.components_.erase(it);
       break;
     }
+}
+
+size_t Engine::DestroyRoots(Teardown teardown) {
+  // Destroy hooks may make new objects; those go too, sweep after sweep. A few sweeps are
+  // enough for hooks that leave an effect behind; more means hooks that never stop.
+  constexpr int kMaxSweeps = 8;
+  const bool load = teardown == Teardown::SceneLoad;
+  std::vector<Ref<SceneObject>> doomed;
+  for (int sweep = 0;; ++sweep) {
+    doomed.clear();
+    for (const auto& root : roots_)
+      if (!load || !root->keepAlive_) doomed.emplace_back(root.get());
+    if (doomed.empty() || sweep == kMaxSweeps) return doomed.size();
+    // A load goes in hierarchy order; quitting takes the last made first.
+    if (!load) std::reverse(doomed.begin(), doomed.end());
+    for (auto& ref : doomed) DestroyImmediate(ref.Get());
+  }
 }
 
 void Engine::FlushDestroyed() {
@@ -357,15 +404,22 @@ void Engine::RemoveSystem(EngineSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+template <class F>
+void Engine::RunSystem(EngineSystem& system, const char* phase, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Exception(TypeNameOf(typeid(system)) + "." + phase + ": " + e.what());
+  } catch (...) {
+    Log::Exception(TypeNameOf(typeid(system)) + "." + phase + ": unknown exception");
+  }
+}
+
 void Engine::RunSystems(void (EngineSystem::*phase)(), const char* name) {
   // By index: a layer made during a phase joins the list without breaking the loop.
   for (size_t i = 0; i < systems_.size(); ++i) {
     EngineSystem* s = systems_[i];
-    try {
-      (s->*phase)();
-    } catch (const std::exception& e) {
-      Log::Exception(TypeNameOf(typeid(*s)) + "." + name + ": " + e.what());
-    }
+    RunSystem(*s, name, [&] { (s->*phase)(); });
   }
 }
 
@@ -391,8 +445,7 @@ std::string Engine::FrameStats::Summary() const {
 }
 
 void Engine::Frame(double realSeconds) {
-  Engine* outer = current;
-  current = this;
+  CurrentScope scope(this);
   clock_.BeginFrame(realSeconds);
   using Timer = std::chrono::steady_clock;
   const bool timed = collectStats_;
@@ -407,11 +460,7 @@ void Engine::Frame(double realSeconds) {
     RunList(kFixedList, &Component::OnFixedStep, "OnFixedStep");
     for (size_t i = 0; i < systems_.size(); ++i) {
       EngineSystem* s = systems_[i];
-      try {
-        s->FixedStep(clock_.fixedDeltaTime());
-      } catch (const std::exception& e) {
-        Log::Exception(TypeNameOf(typeid(*s)) + ".FixedStep: " + e.what());
-      }
+      RunSystem(*s, "FixedStep", [&] { s->FixedStep(clock_.fixedDeltaTime()); });
     }
     if (timed) stats_.fixedStepSeconds += std::chrono::duration<double>(Timer::now() - stepStart).count();
     ++stats_.fixedSteps;
@@ -426,7 +475,6 @@ void Engine::Frame(double realSeconds) {
   RunSystems(&EngineSystem::Render, "Render");                   // (9)
   FlushDestroyed();                                               // (10)
   CompactLists();
-  current = outer;
   ++stats_.frames;
   if (!timed) return;
   double spent = std::chrono::duration<double>(Timer::now() - frameStart).count();

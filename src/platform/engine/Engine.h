@@ -60,7 +60,8 @@ class Engine {
   // Copies several sources at once: references among them are remapped, every creation
   // hook runs before every enable hook. Used by scene loads.
   std::vector<SceneObject*> InstantiateAll(const std::vector<const SceneObject*>& sources);
-  // Marks for destruction at the end of the frame.
+  // Marks for destruction at the end of the frame; the platform layers take it out of
+  // play at once (it leaves the physics world), its hooks run until then.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
   void DestroyImmediate(SceneObject* object);
@@ -164,10 +165,17 @@ class Engine {
   void CompactLists();
   void RunStarts();
   void FlushDestroyed();
+  // A scene load destroys every root but the keep-alive ones; quitting destroys all.
+  enum class Teardown { SceneLoad, Shutdown };
+  // Destroys those roots and what their destroy hooks make; returns how many roots are
+  // still left when the hooks would not stop making more.
+  size_t DestroyRoots(Teardown teardown);
   void KillSubtree(SceneObject& object);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
   void Broadcast(void (Component::*hook)(bool), bool value, const char* name);
-  // A failing platform layer is logged; the frame goes on.
+  // A failing platform layer is logged with its name; the frame goes on.
+  template <class F>
+  void RunSystem(EngineSystem& system, const char* phase, F&& call);
   void RunSystems(void (EngineSystem::*phase)(), const char* name);
 
   EngineOptions options_;

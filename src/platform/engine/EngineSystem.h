@@ -2,6 +2,9 @@
 
 namespace dv {
 
+class SceneObject;
+class Component;
+
 // A platform layer (physics, input, rendering) that takes its turn in the frame.
 // The engine calls these at their places in the frame order.
 class EngineSystem {
@@ -16,6 +19,10 @@ class EngineSystem {
   // After the late-frame hooks: compare what is in view with what was.
   virtual void UpdateVisibility() {}
   virtual void Render() {}
+  // Marked for destruction at the end of the frame: a layer takes it out of play at once
+  // (the physics world's bodies and colliders leave the world).
+  virtual void ObjectDestroyQueued(SceneObject& object) {}
+  virtual void ComponentDestroyQueued(Component& component) {}
 };
 
 }  // namespace dv

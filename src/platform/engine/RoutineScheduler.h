@@ -47,7 +47,6 @@ class RoutineScheduler {
 
   const Clock& clock_;
   std::vector<std::unique_ptr<Record>> records_;
-  bool resuming_ = false;
 };
 
 }  // namespace dv

@@ -58,10 +58,9 @@ void SceneManager::FinishPendingLoad() {
   std::string name = std::move(pending_);
   pending_.clear();
 
-  std::vector<Ref<SceneObject>> doomed;
-  for (const auto& root : engine_.roots())
-    if (!root->keepAlive()) doomed.emplace_back(root.get());
-  for (auto& ref : doomed) engine_.DestroyImmediate(ref.Get());
+  if (size_t left = engine_.DestroyRoots(Engine::Teardown::SceneLoad))
+    Log::Warning("scene \"" + name + "\": destroy hooks kept making objects; the last " + std::to_string(left) +
+                 " are kept");
   engine_.routines().DropOrphans();
 
   std::vector<const SceneObject*> sources;
@@ -73,8 +72,17 @@ void SceneManager::FinishPendingLoad() {
   active_ = name;
   engine_.InstantiateAll(sources);
 
+  // A failing listener is logged; the others and the frame go on.
   auto listeners = listeners_;
-  for (auto& [handle, listener] : listeners) listener(name);
+  for (auto& [handle, listener] : listeners) {
+    try {
+      listener(name);
+    } catch (const std::exception& e) {
+      Log::Exception("scene \"" + name + "\" loaded, a listener failed: " + e.what());
+    } catch (...) {
+      Log::Exception("scene \"" + name + "\" loaded, a listener failed: unknown exception");
+    }
+  }
 }
 
 }  // namespace dv

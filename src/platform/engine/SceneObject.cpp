@@ -35,7 +35,7 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::RefreshActive(std::vector<SceneObject*>& changed) {
-  bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  bool now = !dying_ && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   changed.push_back(this);
@@ -60,6 +60,13 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
+  // A dying object's destroy hooks would let a child escape half destroyed, or take in
+  // an object that would then go without its own hooks.
+  if (dying_ || (parent && parent->dying_)) {
+    Log::Error(Path() + ": cannot move " + (parent ? "under " + parent->Path() : std::string("to the root")) +
+               " while " + (dying_ ? "it" : parent->Path()) + " is being destroyed");
+    return;
+  }
   for (SceneObject* p = parent; p; p = p->parent_)
     if (p == this) {
       Log::Error(Path() + ": cannot become a child of its own descendant " + parent->Path());
@@ -108,7 +115,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 SceneObject* SceneObject::CreateChild(std::string name) {
   auto child = std::unique_ptr<SceneObject>(new SceneObject(engine_, std::move(name)));
   child->parent_ = this;
-  child->activeInHierarchy_ = activeInHierarchy_;
+  // Made under a dying object, it dies with it, never having run.
+  child->dying_ = dying_;
+  child->activeInHierarchy_ = activeInHierarchy_ && !dying_;
   children_.push_back(std::move(child));
   return children_.back().get();
 }
@@ -152,7 +161,7 @@ SceneObject* SceneObject::Root() {
 
 void SceneObject::KeepAlive() {
   if (parent_) SetParent(nullptr, true);
-  keepAlive_ = true;
+  if (!parent_) keepAlive_ = true;
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component, uint32_t hooks,

@@ -62,6 +62,8 @@ class SceneObject final : public Object {
   bool keepAlive() const { return keepAlive_; }
   bool isPrototype() const { return engine_ == nullptr; }
   bool destroyQueued() const { return destroyQueued_; }
+  // Its disable and destroy hooks are running: it can no longer move, come back or take others in.
+  bool dying() const { return dying_; }
   Engine* engine() const { return engine_; }
 
   template <class T>
@@ -130,6 +132,7 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = true;
   bool keepAlive_ = false;
   bool destroyQueued_ = false;
+  bool dying_ = false;
   SceneObject* parent_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<SceneObject>> children_;

@@ -22,6 +22,8 @@ class TypeRegistry {
   const TypeInfo* Find(std::type_index type);
   const StaticHolderInfo* FindHolder(std::string_view name);
   std::vector<const TypeInfo*> All();
+  // Registered component types, abstract ones included.
+  size_t typeCount() const { return byType_.size(); }
 
   using Describe = std::function<void(TypeInfo&)>;
   void Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create,

@@ -19,6 +19,7 @@ class SceneObject;
 namespace physics_detail {
 struct ColliderState;
 struct WorldCore;
+class ContactBook;
 }  // namespace physics_detail
 
 // What a collision-enter hook is told: the other side and where they met.
@@ -119,6 +120,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend struct physics_detail::WorldCore;
+  friend class physics_detail::ContactBook;
 
   bool isTrigger_ = false;
   Vector2 offset_;

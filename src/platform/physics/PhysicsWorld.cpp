@@ -2,6 +2,7 @@
 
 #include "platform/engine/AssetLibrary.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/physics/WorldCore.h"
 
 namespace dv {
@@ -67,6 +68,12 @@ PhysicsHit PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask) { return co
 void PhysicsWorld::SyncTransforms() { core_->Sync(); }
 
 void PhysicsWorld::FixedStep(float seconds) { core_->Step(seconds); }
+
+void PhysicsWorld::ObjectDestroyQueued(SceneObject& object) { core_->TakeOut(object); }
+
+void PhysicsWorld::ComponentDestroyQueued(Component& component) {
+  if (auto* collider = ComponentCast<Collider>(&component)) core_->TakeOut(*collider);
+}
 
 void PhysicsWorld::DebugDraw(DebugDrawSink& sink) const { core_->DebugDraw(sink); }
 

@@ -19,7 +19,8 @@ struct WorldCore;
 // Each fixed step, after the fixed-step hooks: bodies and colliders follow the objects
 // that were moved, the simulation advances, moving bodies write their poses back, and
 // the trigger and collision enters that began are delivered (in the order of the
-// colliders' creation, lower first).
+// colliders' creation, lower first). What is marked for destruction leaves the world
+// at once, not at the end of the frame.
 class PhysicsWorld final : public EngineSystem {
  public:
   explicit PhysicsWorld(Engine& engine);
@@ -44,6 +45,8 @@ class PhysicsWorld final : public EngineSystem {
 
   void SyncTransforms();
   void FixedStep(float seconds) override;
+  void ObjectDestroyQueued(SceneObject& object) override;
+  void ComponentDestroyQueued(Component& component) override;
 
   // The overlay of colliders and joints, off by default; a key of the window toggles it.
   bool debugDrawEnabled() const { return debugDraw_; }

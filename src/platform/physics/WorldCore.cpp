@@ -24,7 +24,7 @@ bool SamePlacement(const ShapePlacement& a, const ShapePlacement& b) {
 // ---------------------------------------------------------------- world
 
 WorldCore::WorldCore(Engine& e, const PhysicsSettings& s) : engine(e), settings(s), world(B2(s.gravity)) {
-  world.SetContactListener(this);
+  world.SetContactListener(&contacts);
   world.SetContactFilter(this);
   b2BodyDef def;
   def.type = b2_staticBody;
@@ -58,60 +58,6 @@ WorldCore::~WorldCore() {
 }
 
 // ---------------------------------------------------------------- contacts
-
-void WorldCore::BeginContact(b2Contact* contact) {
-  b2Fixture* fa = contact->GetFixtureA();
-  b2Fixture* fb = contact->GetFixtureB();
-  Collider* ca = ColliderOf(fa);
-  Collider* cb = ColliderOf(fb);
-  if (!ca || !cb || ca == cb) return;
-  uint32_t sa = ca->state_->serial, sb = cb->state_->serial;
-  uint64_t key = PairKey(sa, sb);
-  // A pair of colliders may touch through several pieces; it begins once.
-  if (++touching[key] != 1 || Carried(key)) return;
-
-  BegunContact e;
-  e.key = key;
-  e.trigger = fa->IsSensor() || fb->IsSensor();
-  b2Vec2 normal(0, 0), point(0, 0);
-  if (!e.trigger) {
-    b2WorldManifold wm;
-    contact->GetWorldManifold(&wm);
-    int n = contact->GetManifold()->pointCount;
-    for (int i = 0; i < n; ++i) point += wm.points[i];
-    if (n > 0) point *= 1.0f / static_cast<float>(n);
-    normal = wm.normal;  // from A to B
-    if (n == 0) point = 0.5f * (fa->GetAABB(0).GetCenter() + fb->GetAABB(0).GetCenter());
-  } else {
-    point = 0.5f * (fa->GetAABB(contact->GetChildIndexA()).GetCenter() + fb->GetAABB(contact->GetChildIndexB()).GetCenter());
-  }
-  b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(point);
-  b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(point);
-  if (sa < sb) {
-    e.a = ca;
-    e.b = cb;
-    e.normal = V2(normal);
-    e.velocityA = V2(va);
-    e.velocityB = V2(vb);
-  } else {
-    e.a = cb;
-    e.b = ca;
-    e.normal = V2(-normal);
-    e.velocityA = V2(vb);
-    e.velocityB = V2(va);
-  }
-  e.point = V2(point);
-  begun.push_back(e);
-}
-
-void WorldCore::EndContact(b2Contact* contact) {
-  Collider* ca = ColliderOf(contact->GetFixtureA());
-  Collider* cb = ColliderOf(contact->GetFixtureB());
-  if (!ca || !cb || ca == cb) return;
-  auto it = touching.find(PairKey(ca->state_->serial, cb->state_->serial));
-  if (it == touching.end()) return;
-  if (--it->second <= 0) touching.erase(it);
-}
 
 bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   Collider* a = ColliderOf(fa);
@@ -177,18 +123,15 @@ void WorldCore::SyncColliders() {
 }
 
 void WorldCore::Step(float seconds) {
+  if (!shelvedBodies.empty() || !shelvedColliders.empty()) Unshelve();
   ReleaseDisabledBodies();
   Sync();
-  carriedNow.swap(carriedNext);
-  carriedNext.clear();
-  std::sort(carriedNow.begin(), carriedNow.end());
-  stepping = true;
+  contacts.StartStep();
   world.Step(seconds, settings.velocityIterations, settings.positionIterations);
-  stepping = false;
   WriteBack();
   OverlapPass();
   Deliver();
-  carriedNow.clear();
+  contacts.FinishStep();
   CloseHoles();
 }
 
@@ -253,7 +196,7 @@ void WorldCore::OverlapPass() {
   // kinematic body (a moving pin's head) still has to meet kinematic and static colliders.
   if (overlapInputs == overlapInputsSeen) return;
   overlapInputsSeen = overlapInputs;
-  overlapScratch.clear();
+  contacts.StartOverlaps();
   struct Query final : b2QueryCallback {
     WorldCore* core;
     Collider* self;
@@ -266,8 +209,7 @@ void WorldCore::OverlapPass() {
       if (!o || o == self || !(self->isTrigger() || o->isTrigger())) return true;
       if (!core->settings.LayersCollide(self->object().layer(), o->object().layer())) return true;
       uint64_t key = PairKey(self->state_->serial, o->state_->serial);
-      for (const BegunContact& e : core->overlapScratch)
-        if (e.key == key) return true;
+      if (core->contacts.HasOverlap(key)) return true;
       const b2AABB& box = fixture->GetAABB(child);
       for (int32 k = 0; k < g->GetShape()->GetChildCount(); ++k) {
         if (!b2TestOverlap(box, g->GetAABB(k))) continue;
@@ -281,7 +223,7 @@ void WorldCore::OverlapPass() {
         e.a = selfFirst ? self : o;
         e.b = selfFirst ? o : self;
         e.point = V2(0.5f * (box.GetCenter() + g->GetAABB(k).GetCenter()));
-        core->overlapScratch.push_back(e);
+        core->contacts.AddOverlap(e);
         break;
       }
       return true;
@@ -302,42 +244,32 @@ void WorldCore::OverlapPass() {
       }
     }
   }
-  if (overlapScratch.empty() && overlaps.empty()) return;
-  auto byKey = [](const BegunContact& x, const BegunContact& y) { return x.key < y.key; };
-  std::sort(overlapScratch.begin(), overlapScratch.end(), byKey);
-  // Overlaps that were not there after the last step begin now.
-  for (const BegunContact& e : overlapScratch)
-    if (!std::binary_search(overlaps.begin(), overlaps.end(), e, byKey) && !Carried(e.key)) begun.push_back(e);
-  overlaps.swap(overlapScratch);
+  contacts.FinishOverlaps();
 }
 
 void WorldCore::Deliver() {
-  if (begun.empty()) return;
-  std::vector<BegunContact> events;
-  events.swap(begun);
-  std::stable_sort(events.begin(), events.end(),
-                   [](const BegunContact& x, const BegunContact& y) { return x.key < y.key; });
-  events.erase(std::unique(events.begin(), events.end(),
-                           [](const BegunContact& x, const BegunContact& y) { return x.key == y.key; }),
-               events.end());
+  const std::vector<BegunContact>& events = contacts.TakeBegun();
+  if (events.empty()) return;
   pending.clear();
   pending.reserve(events.size());
   for (size_t i = 0; i < events.size(); ++i) pending.push_back({Ref<Collider>(events[i].a), Ref<Collider>(events[i].b), i});
   for (Pending& p : pending) {
+    // A pair one side of which left the world in an earlier hook of this step (destroyed,
+    // marked for destruction, switched off) is not told.
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
     const BegunContact& e = events[p.event];
     Send(p.a, p.b, e, true);
     Send(p.b, p.a, e, false);
   }
   pending.clear();
-  // Keeps the storage for the next step.
-  events.clear();
-  if (begun.empty()) begun.swap(events);
 }
 
 void WorldCore::Send(Ref<Collider>& self, Ref<Collider>& other, const BegunContact& e, bool sideA) {
   Collider* s = self.Get();
   Collider* o = other.Get();
-  // A side that left the world in an earlier hook of this step is not told.
+  // A side that the other side's hooks took out of the world is not told.
   if (!s || !o || !s->inWorld()) return;
   Collision collision;
   if (!e.trigger) {
@@ -358,7 +290,7 @@ void WorldCore::Send(Ref<Collider>& self, Ref<Collider>& other, const BegunConta
       o = other.Get();
       if (!obj || !o || i >= obj->components().size()) break;
       Component* c = obj->components()[i].get();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!c->isActiveAndEnabled() || c->destroyQueued()) continue;
       if (e.trigger)
         engine.Invoke(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*o); });
       else

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactBook.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsHit.h"
@@ -82,27 +82,7 @@ struct JointState {
   size_t slot = 0;
 };
 
-// A contact that began in the last step, one per pair of colliders.
-struct BegunContact {
-  Collider* a = nullptr;  // the lower serial
-  Collider* b = nullptr;
-  uint64_t key = 0;
-  bool trigger = false;
-  Vector2 point;
-  Vector2 normal;  // from a to b
-  Vector2 velocityA;
-  Vector2 velocityB;
-};
-
-inline uint64_t PairKey(uint32_t x, uint32_t y) {
-  return x < y ? (uint64_t(x) << 32) | y : (uint64_t(y) << 32) | x;
-}
-
-inline Collider* ColliderOf(const b2Fixture* f) {
-  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
-
-struct WorldCore final : b2ContactListener, b2ContactFilter {
+struct WorldCore final : b2ContactFilter {
   WorldCore(Engine& engine, const PhysicsSettings& settings);
   ~WorldCore() override;
 
@@ -117,14 +97,7 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   size_t holes = 0;
   uint32_t nextSerial = 1;
 
-  std::unordered_map<uint64_t, int> touching;  // fixture contacts touching, per collider pair
-  std::vector<BegunContact> begun;
-  std::vector<BegunContact> overlaps;     // kinematic trigger overlaps of the last step, by key
-  // Pairs that were touching when a collider's pieces were rebuilt (a scale change, a new
-  // body type): they go on touching, so their contacts beginning anew report nothing.
-  // Filled at any time for the next step, consulted during it.
-  std::vector<uint64_t> carriedNext, carriedNow;
-  std::vector<BegunContact> overlapScratch;
+  ContactBook contacts;
   std::vector<BodyState*> written;
   std::vector<BodyState*> nestedScratch;
   struct Pending {
@@ -133,7 +106,6 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   };
   std::vector<Pending> pending;
   int nestedBodies = 0;
-  bool stepping = false;
   // The engine's watched moves Sync last caught up with; with none since (and no
   // collider waiting for its pieces) nothing can have moved and the pass is skipped.
   uint32_t syncedMoves = 0;
@@ -146,10 +118,15 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   // the engine's world (the engine walks every body it holds each step) and are made
   // anew when enabled, from the component's own fields.
   std::vector<Ref<RigidBody>> disabledBodies;
+  // Bodies and colliders kept out of the world because they are marked for destruction.
+  // Destroyed at the end of the frame, they are gone by the next one, unless a hook moved
+  // them out of the doomed tree: those come back.
+  std::vector<Ref<RigidBody>> shelvedBodies, shelvedScratch;
+  std::vector<Ref<Collider>> shelvedColliders;
+  std::vector<Collider*> colliderScratch;
+  std::vector<RigidBody*> bodyScratch;
 
-  // --- contacts (inside the step: record only)
-  void BeginContact(b2Contact* contact) override;
-  void EndContact(b2Contact* contact) override;
+  // --- contacts (inside the step; the book records the rest)
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
   // --- bodies
@@ -174,9 +151,6 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   void Detach(Collider& c);
   void Rebuild(Collider& c);
   void WakeAround(const ColliderState& s);
-  // Remembers the pairs the collider is touching now, before its pieces are rebuilt.
-  void Carry(const ColliderState& s);
-  bool Carried(uint64_t key) const;
   void Build(ColliderState& s);
   void DestroyFixtures(ColliderState& s);
   void ApplySurface(ColliderState& s);
@@ -184,6 +158,15 @@ struct WorldCore final : b2ContactListener, b2ContactFilter {
   void RefilterAll();
   RigidBody* OwnerOf(const Collider& c) const;
   ShapePlacement PlacementOf(const Collider& c, const RigidBody* owner) const;
+
+  // --- destruction
+  // The object or one above it is marked for destruction.
+  static bool Doomed(const SceneObject& object);
+  static bool Doomed(const Collider& c);
+  // Takes what is marked for destruction out of the world now, for the rest of the frame.
+  void TakeOut(SceneObject& root);
+  void TakeOut(Collider& c);
+  void Unshelve();
 
   // --- joints
   void AddJoint(HingeJoint& h);

@@ -144,7 +144,7 @@ BodyState& WorldCore::EnsureBody(RigidBody& rb) {
   def.gravityScale = FiniteOr(rb.gravityScale_, 1);
   def.fixedRotation = rb.freezeRotation();
   def.bullet = rb.continuous_;
-  def.enabled = rb.enabled() && rb.object().activeInHierarchy();
+  def.enabled = rb.enabled() && rb.object().activeInHierarchy() && !Doomed(rb.object());
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   b.body = world.CreateBody(&def);
   t.Watch();
@@ -165,6 +165,10 @@ BodyState& WorldCore::EnsureBody(RigidBody& rb) {
 void WorldCore::RefreshEnabled(RigidBody& rb) {
   if (!rb.state_ || !rb.state_->body) return;
   bool on = rb.isActiveAndEnabled();
+  if (on && Doomed(rb.object())) {
+    on = false;
+    shelvedBodies.emplace_back(&rb);
+  }
   if (rb.state_->body->IsEnabled() == on) return;
   rb.state_->body->SetEnabled(on);
   ++overlapInputs;
@@ -217,7 +221,7 @@ void WorldCore::DestroyBody(RigidBody& rb) {
   }
   std::vector<Collider*> attached = b->colliders;
   for (Collider* c : attached) {
-    Carry(*c->state_);
+    contacts.Carry(*c->state_);
     DestroyFixtures(*c->state_);
   }
   world.DestroyBody(b->body);
@@ -300,7 +304,7 @@ void WorldCore::ApplyType(RigidBody& rb) {
   b2BodyType type = ToB2(rb.bodyType_);
   if (b.body->GetType() == type) return;
   // The engine drops the body's contacts; they begin again (or move to the overlap pass).
-  for (Collider* c : b.colliders) Carry(*c->state_);
+  for (Collider* c : b.colliders) contacts.Carry(*c->state_);
   b.body->SetType(type);
   ++overlapInputs;
   ApplyMass(b);
@@ -372,6 +376,10 @@ void WorldCore::Attach(Collider& c) {
   s.component = &c;
   if (s.serial == 0) s.serial = nextSerial++;
   if (s.attached) return;
+  if (Doomed(c)) {
+    shelvedColliders.emplace_back(&c);
+    return;
+  }
   s.attached = true;
   s.needsBuild = false;
   c.transform().Watch();
@@ -388,10 +396,7 @@ void WorldCore::Detach(Collider& c) {
   DestroyFixtures(s);
   colliders[s.slot] = nullptr;
   ++holes;
-  // Its overlaps end with it, so that enabling it again reports them again.
-  overlaps.erase(std::remove_if(overlaps.begin(), overlaps.end(),
-                                [&](const BegunContact& o) { return o.a == &c || o.b == &c; }),
-                 overlaps.end());
+  contacts.ForgetOverlapsOf(c);
 }
 
 void WorldCore::Build(ColliderState& s) {
@@ -458,29 +463,9 @@ void WorldCore::DestroyFixtures(ColliderState& s) {
   }
 }
 
-void WorldCore::Carry(const ColliderState& s) {
-  const Collider* self = s.component;
-  if (!s.fixtures.empty()) {
-    b2Body* body = s.fixtures.front()->GetBody();
-    for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
-      b2Contact* k = ce->contact;
-      if (!k->IsTouching()) continue;
-      Collider* a = ColliderOf(k->GetFixtureA());
-      Collider* b = ColliderOf(k->GetFixtureB());
-      if ((a == self || b == self) && a && b && a != b) carriedNext.push_back(PairKey(a->state_->serial, b->state_->serial));
-    }
-  }
-  for (const BegunContact& o : overlaps)
-    if (o.a == self || o.b == self) carriedNext.push_back(o.key);
-}
-
-bool WorldCore::Carried(uint64_t key) const {
-  return !carriedNow.empty() && std::binary_search(carriedNow.begin(), carriedNow.end(), key);
-}
-
 void WorldCore::Rebuild(Collider& c) {
   if (!c.state_ || !c.state_->attached) return;
-  Carry(*c.state_);
+  contacts.Carry(*c.state_);
   DestroyFixtures(*c.state_);
   Build(*c.state_);
 }
@@ -516,6 +501,59 @@ void WorldCore::Refilter(ColliderState& s) {
 void WorldCore::RefilterAll() {
   for (ColliderState* s : colliders)
     if (s) Refilter(*s);
+}
+
+// ---------------------------------------------------------------- destruction
+
+bool WorldCore::Doomed(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->destroyQueued()) return true;
+  return false;
+}
+
+bool WorldCore::Doomed(const Collider& c) { return c.destroyQueued() || Doomed(c.object()); }
+
+void WorldCore::TakeOut(SceneObject& root) {
+  colliderScratch.clear();
+  root.GetComponentsInChildren<Collider>(colliderScratch, true);
+  for (Collider* c : colliderScratch) TakeOut(*c);
+  bodyScratch.clear();
+  root.GetComponentsInChildren<RigidBody>(bodyScratch, true);
+  for (RigidBody* rb : bodyScratch) RefreshEnabled(*rb);
+}
+
+void WorldCore::TakeOut(Collider& c) {
+  if (!c.state_ || !c.state_->attached) return;
+  Detach(c);
+  shelvedColliders.emplace_back(&c);
+}
+
+void WorldCore::Unshelve() {
+  // Bodies first, so that the colliders come back onto them. Those not running any more
+  // come back through their own enable hook.
+  shelvedScratch.swap(shelvedBodies);
+  for (Ref<RigidBody>& ref : shelvedScratch) {
+    RigidBody* rb = ref.Get();
+    if (!rb || !rb->isActiveAndEnabled()) continue;
+    if (Doomed(rb->object())) {
+      shelvedBodies.push_back(ref);
+      continue;
+    }
+    EnsureBody(*rb);
+    RefreshEnabled(*rb);
+    Adopt(*rb);
+  }
+  shelvedScratch.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < shelvedColliders.size(); ++i) {
+    Collider* c = shelvedColliders[i].Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (Doomed(*c))
+      shelvedColliders[kept++] = c;
+    else
+      Attach(*c);
+  }
+  shelvedColliders.resize(kept);
 }
 
 // ---------------------------------------------------------------- joints

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PuzzleLab.h"
+#include "TestSupport.h"
 #include "game/puzzle/GasController.h"
 #include "game/puzzle/Saw.h"
 #include "game/puzzle/SpawnObject.h"
@@ -94,6 +95,22 @@ TEST(MatterTest, GasIsPushedAtItsFirstFrameThenOnceASecond) {
     last = gas->timeFly;
   }
   EXPECT_EQ(pushes, 3);
+}
+
+// A kind of unit with engine hooks of its own.
+class SteppingUnit : public Unit {
+ public:
+  int steps = 0, frames = 0;
+  void OnFixedStep() override { ++steps; }
+  void OnUpdate() override { ++frames; }
+};
+
+TEST(MatterTest, AKindOfUnitGetsTheEngineHooksItOverrides) {
+  TestEngine t;
+  auto* unit = t.engine.CreateObject("Unit")->AddComponent<SteppingUnit>();
+  t.Frames(3, 0.02);
+  EXPECT_EQ(unit->steps, 3);
+  EXPECT_EQ(unit->frames, 3);
 }
 
 TEST(MatterTest, ASawTurnsTenDegreesASecondPerSpeed) {

@@ -5,6 +5,7 @@
 #include "platform/engine/ObjectQuery.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/TemplateLibrary.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace dv::test {
 namespace {
@@ -143,6 +144,26 @@ TEST(ReflectionTest, QueriesWalkFieldsReferencesListsAndHolders) {
     EXPECT_TRUE(ObjectQuery::Evaluate(t.engine, bad, problem).is_null()) << bad;
     EXPECT_NE(problem, "") << bad;
   }
+}
+
+struct CastBase : Component {};
+struct CastLeaf : CastBase {};
+
+TEST(ReflectionTest, LookupsByTypeAgreeWithTheLanguageCastOverEveryRegisteredType) {
+  auto holder = SceneObject::CreatePrototype("Every type");
+  for (const TypeInfo* info : TypeRegistry::Instance().All())
+    if (info->create) holder->AddComponent(info->create(), info->hooks, info->type);
+  holder->AddComponent<CastBase>();
+  holder->AddComponent<CastLeaf>();
+  ASSERT_GT(holder->components().size(), 64u);
+  // Twice: the first pass fills the tables, the second reads them.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& c : holder->components()) {
+      Component* p = c.get();
+      EXPECT_EQ(ComponentCast<CastBase>(p), dynamic_cast<CastBase*>(p)) << c->TypeName();
+      EXPECT_EQ(ComponentCast<Recorder>(p), dynamic_cast<Recorder*>(p)) << c->TypeName();
+      EXPECT_EQ(ComponentCast<Linker>(p), dynamic_cast<Linker*>(p)) << c->TypeName();
+    }
 }
 
 }  // namespace

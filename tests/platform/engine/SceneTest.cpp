@@ -51,5 +51,36 @@ TEST(SceneTest, AnUnknownOrBrokenSceneIsRefusedWithItsName) {
   EXPECT_FALSE(t.engine.scenes().loadPending());
 }
 
+// Leaves an object behind when destroyed, as a careless effect would; with `chain`
+// what it leaves does the same.
+struct Litterer : Component {
+  bool chain = false;
+  void OnDestroy() override {
+    SceneObject* litter = object().engine()->CreateObject("Litter");
+    if (chain) litter->AddComponent<Litterer>()->chain = true;
+  }
+};
+
+TEST(SceneTest, ObjectsMadeByDestroyHooksDuringALoadAreDestroyedToo) {
+  for (bool chain : {false, true}) {
+    TestEngine t;
+    LogCapture log;
+    t.engine.CreateObject("Effect")->AddComponent<Litterer>()->chain = chain;
+    ASSERT_TRUE(t.engine.scenes().LoadScene("Second"));
+    t.Frames(1);
+    std::vector<std::string> names = RootNames(t.engine);
+    if (!chain) {
+      EXPECT_EQ(names, (std::vector<std::string>{"Menu", "Title"}));
+      EXPECT_EQ(log.Count(LogType::Warning), 0);
+    } else {
+      // Endless litter is cut off with a line, and the scene still loads (and the
+      // engine still shuts down).
+      EXPECT_TRUE(log.Contains(LogType::Warning, "destroy hooks")) << chain;
+      EXPECT_NE(std::find(names.begin(), names.end(), "Menu"), names.end());
+      EXPECT_LE(std::count(names.begin(), names.end(), "Litter"), 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dv::test

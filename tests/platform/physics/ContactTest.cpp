@@ -255,6 +255,60 @@ TEST(ContactTest, AHookThatDestroysTheOtherSideAtOnceLeavesTheWorldSound) {
   Steps(t, 10);
 }
 
+class SelfDestroyer : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { Destroy(&object()); }
+};
+
+TEST(ContactTest, ATriggerThatDestroysItselfIsEnteredOnceInASlowFrame) {
+  TestEngine t;
+  std::vector<std::string> journal;
+  SceneObject* zone = MakeObject(t.engine, "Zone", {0, 0});
+  AddBox(zone, {2, 2}, true);
+  zone->AddComponent<SelfDestroyer>();
+  zone->AddComponent<ContactLog>()->journal = &journal;
+  // Three balls that reach the zone in one frame, the first two in the same step.
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* ball = MakeObject(t.engine, "Ball" + std::to_string(i), {-0.6f + 0.6f * i, i < 2 ? 1.3f : 1.9f});
+    AddBody(ball, RigidBodyType::Dynamic, 0)->SetVelocity({0, -10});
+    AddCircle(ball, 0.25f);
+    ball->AddComponent<ContactLog>()->journal = &journal;
+  }
+  t.Frames(1, 0.1);  // five fixed steps
+  EXPECT_EQ(journal, (std::vector<std::string>{"Zone<-Trigger:Ball0", "Ball0<-Trigger:Zone"}));
+  EXPECT_EQ(t.engine.FindObject("Zone"), nullptr);
+}
+
+TEST(ContactTest, AnObjectMarkedForDestructionLeavesTheWorldAtOnce) {
+  TestEngine t;
+  SceneObject* floor = MakeObject(t.engine, "Floor", {0, 0});
+  AddBox(floor, {6, 1}, true);
+  auto* floorLog = floor->AddComponent<ContactLog>();
+  SceneObject* crate = MakeObject(t.engine, "Crate", {-1, 1.5f});
+  AddBody(crate, RigidBodyType::Dynamic, 0)->SetVelocity({0, -10});
+  AddBox(crate, {0.5f, 0.5f});
+  // A child with a body of its own, taken out of the crate before the frame ends.
+  SceneObject* bird = MakeObject(t.engine, "Bird", {1, 1.5f}, crate);
+  AddBody(bird, RigidBodyType::Kinematic)->SetVelocity({0, -10});
+  Collider* birdCollider = AddCircle(bird, 0.25f);
+  Steps(t, 1);
+  ASSERT_TRUE(Physics::OverlapPoint({-1, 1.3f}));
+
+  t.engine.Destroy(crate);
+  EXPECT_FALSE(Physics::OverlapPoint({-1, 1.3f}));
+  EXPECT_FALSE(birdCollider->inWorld());
+  // Even a collider added or switched on now stays out.
+  AddBox(crate, {1, 1}, true);
+  crate->SetActive(false);
+  crate->SetActive(true);
+  EXPECT_FALSE(Physics::OverlapPoint({-1, 1.3f}));
+  bird->SetParent(nullptr);
+  t.Frames(1, 0.1);
+  EXPECT_EQ(floorLog->heard, std::vector<std::string>{"Trigger:Bird"});
+  EXPECT_TRUE(birdCollider->inWorld());
+  EXPECT_EQ(t.engine.FindObject("Crate"), nullptr);
+}
+
 TEST(ContactTest, ReshapingOrRetypingWhileTouchingBeginsNothingNew) {
   TestEngine t;
   SceneObject* zone = MakeObject(t.engine, "Zone", {0, 0});
@@ -393,5 +447,6 @@ DV_COMPONENT(Thrower) {}
 DV_COMPONENT(ExtensionMaker) {}
 DV_COMPONENT(Pulse) {}
 DV_COMPONENT(Taker) {}
+DV_COMPONENT(SelfDestroyer) {}
 
 }  // namespace dv::test
