@@ -13,6 +13,7 @@
 #include "ads/MyRewardManager.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/prefs/TempFolder.h"
 
 namespace {
 
@@ -165,9 +166,8 @@ TEST(AdsTest, TheAppOpenAdExpiresFourHoursAfterLoading) {
 }
 
 TEST(AdsTest, FirstInstallIsReportedOnceAcrossRuns) {
-  std::string dir = ::testing::TempDir() + "first_install";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  dv::test::TempFolder folder;
+  const std::string& dir = folder.path;
   dv::Prefs::DeleteAll();
   for (int run = 0; run < 2; ++run) {
     TestEngine t;

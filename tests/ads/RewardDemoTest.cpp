@@ -7,17 +7,19 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "platform/prefs/TempFolder.h"
 
 namespace {
 
 // The whole road of a rewarded video in a headless run: a click on the demo's
 // button, the ad's countdown, the reward reaching the screen's action.
 TEST(RewardDemoTest, AClickThenSixSecondsPaysTheReward) {
-  std::string script = ::testing::TempDir() + "watch_" + std::to_string(getpid()) + ".json";
+  dv::test::TempFolder folder;
+  std::string script = folder / "watch.json";
   std::ofstream(script) << R"([ { "t": 1.0, "click": "BtnWatch" } ])";
   for (double seconds : {5.5, 7.5}) {
     std::ostringstream out, err;
-    std::string data = ::testing::TempDir() + "reward_demo_" + std::to_string(getpid()) + "_" + std::to_string(seconds);
+    std::string data = folder / ("data_" + std::to_string(seconds));
     int status = dv::RunCommandLine({"sim", "--scene", "AdsDemo", "--seconds", std::to_string(seconds), "--script",
                                      script, "--data-dir", data, "--query", "Utils.currentCoin"},
                                     out, err);

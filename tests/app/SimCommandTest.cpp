@@ -12,6 +12,7 @@
 
 #include "ads/Config.h"
 #include "app/App.h"
+#include "platform/prefs/TempFolder.h"
 
 namespace dv {
 namespace {
@@ -22,11 +23,11 @@ struct Outcome {
 };
 
 Outcome Drovanel(std::vector<std::string> args) {
-  // Each run gets a data folder of its own: tests run side by side.
+  // Each run gets a fresh data folder of its own, inside one made for this process.
+  static test::TempFolder folders;
   static int runs = 0;
   if (!args.empty() && args[0] == "sim")
-    args.insert(args.begin() + 1, {"--data-dir", ::testing::TempDir() + "sim_data_" + std::to_string(getpid()) + "_" +
-                                                     std::to_string(runs++)});
+    args.insert(args.begin() + 1, {"--data-dir", folders / ("sim_data_" + std::to_string(runs++))});
   std::ostringstream out, err;
   int status = RunCommandLine(args, out, err);
   return {status, out.str(), err.str()};

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/prefs/TempFolder.h"
 
 namespace dv::test {
 namespace {
@@ -44,9 +45,8 @@ TEST(PlatformServicesTest, ReachabilityFollowsTheOfflineSwitch) {
 }
 
 TEST(PlatformServicesTest, AnalyticsWritesEventsWhileCollectionIsEnabled) {
-  std::string dir = ::testing::TempDir() + "analytics_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  test::TempFolder folder;
+  const std::string& dir = folder.path;
   Analytics analytics(dir);
   analytics.SetCollectionEnabled(false);
   analytics.LogEvent("while_off");
