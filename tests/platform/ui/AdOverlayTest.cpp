@@ -16,19 +16,7 @@
 namespace dv::test {
 namespace {
 
-struct AdScreen : ::testing::Test {
-  TestEngine t;
-  // Scripted clicks join before input, as in a headless run.
-  ScriptedClicks& clicks = t.engine.Extension<ScriptedClicks>();
-  UiSystem& ui = t.engine.Extension<UiSystem>();
-  InputSystem& input = t.engine.Extension<InputSystem>();
-  AdNetwork& ads = t.engine.Extension<AdNetwork>();
-  PointerProbe* probe = t.engine.CreateObject("Probe")->AddComponent<PointerProbe>();
-  int gameClicks = 0;
-
-  AdScreen() {
-    AddFullScreenButton(t.engine, gameClicks);
-  }
+struct AdScreen : GameUnderOverlay {
   void ShowInterstitial() {
     std::shared_ptr<Ad> ad;
     ads.Load(AdKind::Interstitial, "unit", [&](std::shared_ptr<Ad> a, const std::string&) { ad = a; });

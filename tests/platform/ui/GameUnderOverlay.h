@@ -1,4 +1,7 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -6,6 +9,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageWidget.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/ScriptedClicks.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/services/AdNetwork.h"
 
 namespace dv::test {
 
@@ -27,5 +33,20 @@ inline void AddFullScreenButton(Engine& engine, int& clicks) {
   b->AddComponent<ImageWidget>();
   b->AddComponent<ButtonWidget>()->onClick.AddListener([&clicks] { ++clicks; });
 }
+
+// A play screen for what draws over it: the UI, input, the ad network, a pointer probe
+// and the full-screen game button.
+struct GameUnderOverlay : ::testing::Test {
+  TestEngine t;
+  // Scripted clicks join before input, as in a headless run.
+  ScriptedClicks& clicks = t.engine.Extension<ScriptedClicks>();
+  UiSystem& ui = t.engine.Extension<UiSystem>();
+  InputSystem& input = t.engine.Extension<InputSystem>();
+  AdNetwork& ads = t.engine.Extension<AdNetwork>();
+  PointerProbe* probe = t.engine.CreateObject("Probe")->AddComponent<PointerProbe>();
+  int gameClicks = 0;
+
+  GameUnderOverlay() { AddFullScreenButton(t.engine, gameClicks); }
+};
 
 }  // namespace dv::test

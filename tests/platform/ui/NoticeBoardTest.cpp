@@ -19,19 +19,9 @@
 namespace dv::test {
 namespace {
 
-struct Notices : ::testing::Test {
-  TestEngine t;
-  ScriptedClicks& clicks = t.engine.Extension<ScriptedClicks>();
-  UiSystem& ui = t.engine.Extension<UiSystem>();
-  InputSystem& input = t.engine.Extension<InputSystem>();
-  AdNetwork& ads = t.engine.Extension<AdNetwork>();
+struct Notices : GameUnderOverlay {
   NoticeBoard& board = t.engine.Extension<NoticeBoard>();
-  PointerProbe* probe = t.engine.CreateObject("Probe")->AddComponent<PointerProbe>();
-  int gameClicks = 0;
 
-  Notices() {
-    AddFullScreenButton(t.engine, gameClicks);
-  }
   void Press(Vector2 at) {
     input.PushPointerDown(0, at);
     t.Frames(1);
