@@ -66,10 +66,16 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Renames the database and its journal files so the damaged copy stays whole.
-std::string MoveAside(const std::string& file, std::string& problem) {
+// A free name beside the store for a copy kept aside: FILE.damaged-DATE[-N].
+std::string AsideName(const std::string& file) {
   std::string aside = file + ".damaged-" + DatedSuffix();
   for (int n = 2; FileExists(aside); ++n) aside = file + ".damaged-" + DatedSuffix() + "-" + std::to_string(n);
+  return aside;
+}
+
+// Renames the database and its journal files so the damaged copy stays whole.
+std::string MoveAside(const std::string& file, std::string& problem) {
+  std::string aside = AsideName(file);
   if (std::rename(file.c_str(), aside.c_str()) != 0) {
     problem = "cannot move " + file + " aside: " + std::strerror(errno);
     return {};
@@ -311,8 +317,7 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 void PreferenceStore::KeepAsideBeforeWrite() {
   keepAside_ = false;
   if (!persistent_ || !db_) return;
-  std::string aside = path_ + ".damaged-" + DatedSuffix();
-  for (int n = 2; FileExists(aside); ++n) aside = path_ + ".damaged-" + DatedSuffix() + "-" + std::to_string(n);
+  std::string aside = AsideName(path_);
   sqlite3* copy = nullptr;
   bool ok = sqlite3_open_v2(aside.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
   if (ok) {

@@ -17,14 +17,6 @@ namespace dv::test {
 namespace {
 
 struct AdScreen : GameUnderOverlay {
-  void ShowInterstitial() {
-    std::shared_ptr<Ad> ad;
-    ads.Load(AdKind::Interstitial, "unit", [&](std::shared_ptr<Ad> a, const std::string&) { ad = a; });
-    t.Frames(40);
-    ASSERT_TRUE(ad);
-    ads.Show(ad);
-    ASSERT_NE(ads.showing(), nullptr);
-  }
   void Tap(Vector2 at) {
     input.PushPointerDown(0, at);
     t.Frames(1);

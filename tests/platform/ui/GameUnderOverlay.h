@@ -47,6 +47,15 @@ struct GameUnderOverlay : ::testing::Test {
   int gameClicks = 0;
 
   GameUnderOverlay() { AddFullScreenButton(t.engine, gameClicks); }
+  // An interstitial loaded and shown over the game.
+  void ShowInterstitial() {
+    std::shared_ptr<Ad> ad;
+    ads.Load(AdKind::Interstitial, "unit", [&](std::shared_ptr<Ad> a, const std::string&) { ad = a; });
+    t.Frames(40);
+    ASSERT_TRUE(ad);
+    ads.Show(ad);
+    ASSERT_NE(ads.showing(), nullptr);
+  }
 };
 
 }  // namespace dv::test

@@ -30,14 +30,6 @@ struct Notices : GameUnderOverlay {
     input.PushPointerUp(0, at);
     t.Frames(1);
   }
-  void ShowInterstitial() {
-    std::shared_ptr<Ad> ad;
-    ads.Load(AdKind::Interstitial, "unit", [&](std::shared_ptr<Ad> a, const std::string&) { ad = a; });
-    t.Frames(40);
-    ASSERT_TRUE(ad);
-    ads.Show(ad);
-    ASSERT_NE(ads.showing(), nullptr);
-  }
 };
 
 using Texts = std::vector<std::string>;
