@@ -215,6 +215,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     ParseOptions(args, first, table, "sim");
     if (o.level && !o.levelFile.empty()) throw UsageError("--level and --level-file cannot be used together");
+    // A level to play starts in play; otherwise the run starts where the app does.
+    if (!o.sceneGiven) o.scene = o.level || !o.levelFile.empty() ? "MainGame" : "MainMenu";
   } else {
     cl.command = CommandLine::Command::Author;
     if (args.size() < 2) throw UsageError("author expects a command: verify, sound, fill, fill-keys, save-start or save-end");

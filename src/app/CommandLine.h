@@ -34,8 +34,9 @@ struct Screenshot {
 };
 
 struct SimOptions : CommonOptions {
+  // The command line starts in the menu unless it is given a level (or --scene).
   std::string scene = "MainGame";
-  bool sceneGiven = false;  // without --scene the run starts as if from the menu
+  bool sceneGiven = false;
   std::optional<int> level;  // as the player sees it: LEVEL 1 is level index 0
   std::string levelFile;
   std::string script;

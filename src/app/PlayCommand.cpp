@@ -23,7 +23,7 @@
 namespace dv {
 
 namespace {
-constexpr const char* kStartScene = "MainGame";
+constexpr const char* kStartScene = "MainMenu";
 
 // A notice starts with a capital, as a sentence on screen does.
 std::string ForThePlayer(std::string text) {
@@ -87,8 +87,6 @@ int PlayCommand::Run(std::ostream& err) {
       err << "drovanel: " << bad << "\n";
       status = 2;
     } else {
-      // Until the menu exists, the game opens in play as if the player came from it.
-      if (startScene == kStartScene) Utils::LoadGameData();
       engine.scenes().LoadScene(startScene);
       // The designers' physics overlay, F3 to show it, in every scene.
       SceneObject* debugView = engine.CreateObject("PhysicsDebugView");
@@ -104,8 +102,8 @@ int PlayCommand::Run(std::ostream& err) {
         if (events.quit) break;
         engine.Frame(Seconds(last, start));  // draws and presents in its render step
         last = start;
-        // The back key has been seen by this frame's components; then the app goes.
-        if (events.backKey) running = false;
+        // The game decides what the back key does; a quit it asks for ends the run.
+        if (engine.Extension<PlatformServices>().quitRequested()) running = false;
         // Frames are held to the target rate even with vsync: a display that does not
         // really wait (a virtual one, a compositor) must not make an idle game spin a core.
         int fps = engine.clock().targetFrameRate();

@@ -176,6 +176,10 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     observer.AfterFrame(engine);
     if (options_.until == "outcome" && observer.outcome() != "none") break;
     if (options_.until == "panel" && observer.anyPanel()) break;
+    if (engine.Extension<PlatformServices>().quitRequested()) {
+      events.push_back({{"t", Rounded(engine.clock().time())}, {"type", "quit"}});
+      break;
+    }
   }
   screenshots.Finish();
   engine.Extension<InputSystem>().SetScript(nullptr);

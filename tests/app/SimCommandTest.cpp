@@ -46,7 +46,7 @@ TEST(SimCommandTest, PrintsOneJsonReportWithEveryKey) {
   for (const char* key :
        {"scene", "level", "seed", "seconds", "outcome", "outcomeAt", "events", "sounds", "log", "queries", "prefs"})
     EXPECT_TRUE(report.contains(key)) << key;
-  EXPECT_EQ(report["scene"], "MainGame");
+  EXPECT_EQ(report["scene"], "MainMenu");
   EXPECT_EQ(report["seed"], 3);
   EXPECT_DOUBLE_EQ(report["seconds"].get<double>(), 1.0);
   EXPECT_EQ(report["outcome"], "none");

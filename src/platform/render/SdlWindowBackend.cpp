@@ -138,10 +138,7 @@ SdlWindowBackend::Events SdlWindowBackend::Poll(InputSystem& input) {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) {
-          input.PushKeyDown(k);
-          if (k == Key::Escape) out.backKey = true;
-        }
+        if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.PushKeyDown(k);
         break;
       case SDL_KEYUP:
         if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.PushKeyUp(k);

@@ -25,7 +25,6 @@ class SdlWindowBackend : public RenderBackend {
   // What the window said since the last poll, besides input.
   struct Events {
     bool quit = false;  // closed, or SIGINT / SIGTERM
-    bool backKey = false;
     bool focusGained = false;
     bool focusLost = false;
   };

@@ -1,0 +1,5 @@
+#include "screens/SkinShopManager.h"
+
+#include "platform/engine/Reflection.h"
+
+DV_COMPONENT(SkinShopManager) {}
