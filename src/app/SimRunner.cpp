@@ -6,6 +6,7 @@
 #include "game/levelplay/GameManager.h"
 #include "game/levelplay/LevelConfig.h"
 #include "persistence/Utils.h"
+#include "screens/MenuController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/LocalClock.h"
@@ -144,6 +145,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     Utils::RealLevelIndex(*options_.level - 1);
   }
   if (!options_.sceneGiven) Utils::LoadGameData();
+  // Each run is an app run of its own, even when one process makes several.
+  MenuController::Once = MenuController::openAchievement = MenuController::openCastle = false;
   GameManager::levelFromFile = Template();
   if (options_.level) {
     if (std::string problem = StartingLevelProblem(engine); !problem.empty()) {
