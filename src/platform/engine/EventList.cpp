@@ -1,5 +1,8 @@
 #include "platform/engine/EventList.h"
 
+#include <climits>
+#include <variant>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -43,10 +46,29 @@ void EventList::Invoke() const {
       continue;
     }
     if (Engine* e = c->object().engine())
-      e->Invoke(*c, call.method.c_str(), [&] { method->call(*c, {}); });
+      e->Invoke(*c, call.method.c_str(), [&] { method->call(*c, call.argument); });
   }
   for (auto& [handle, listener] : listeners)
     if (listener) listener();
+}
+
+void FieldTraits<MethodArg>::Read(const Json& j, void* v, ReadContext&) const {
+  auto& arg = *static_cast<MethodArg*>(v);
+  if (j.is_null()) arg = std::monostate{};
+  else if (j.is_boolean()) arg = j.get<bool>();
+  else if (j.is_number_integer() || j.is_number_unsigned()) arg = static_cast<int>(ReadInteger(j, INT32_MIN, INT32_MAX));
+  else if (j.is_number_float()) arg = ReadFloat(j);
+  else if (j.is_string()) arg = j.get<std::string>();
+  else throw FieldError("expected true, false, a number or a text, got " + JsonKind(j));
+}
+
+Json FieldTraits<MethodArg>::Write(const void* v) const {
+  return std::visit(
+      [](const auto& a) -> Json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) return nullptr;
+        else return a;
+      },
+      *static_cast<const MethodArg*>(v));
 }
 
 void FieldTraits<EventList>::Read(const Json& j, void* v, ReadContext& context) const {

@@ -5,18 +5,30 @@
 
 #include "platform/engine/FieldTypes.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TypeInfo.h"
 
 namespace dv {
 
-// A call bound in a scene file: a method, by name, of a component on an object.
+// The one argument a bound call passes: none, or a bool, whole number, number or text.
+template <>
+struct FieldTraits<MethodArg> : PlainFieldType<MethodArg> {
+  std::string Name() const override { return "argument"; }
+  void Read(const Json& j, void* v, ReadContext& context) const override;
+  Json Write(const void* v) const override;
+};
+
+// A call bound in a scene file: a method, by name, of a component on an object,
+// with an optional argument (a button that opens a popup with `true`).
 struct PersistentCall {
   Ref<SceneObject> target;
   std::string component;
   std::string method;
+  MethodArg argument;
   static void Describe(RecordBuilder<PersistentCall>& r) {
     r.Field("target", &PersistentCall::target);
     r.Field("component", &PersistentCall::component);
     r.Field("method", &PersistentCall::method);
+    r.Field("argument", &PersistentCall::argument);
   }
 };
 

@@ -12,8 +12,8 @@ namespace dv {
 
 class Component;
 
-// The argument of a method called by name (a button has none; an animation
-// event may carry an int, a float or a string).
+// The argument of a method called by name (a bound button call or an animation
+// event may carry one: a bool, an int, a float or a string).
 using MethodArg = std::variant<std::monostate, int, float, std::string, bool>;
 
 struct MethodInfo {

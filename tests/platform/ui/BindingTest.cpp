@@ -28,6 +28,13 @@ TEST(BindingTest, CallsBoundInTheSceneFileRunByMethodName) {
   t.Frames(1);
   EXPECT_EQ(linker->calls, 1);
 
+  // A bound call hands its argument to the method (canvas 0.8 of 1280 is 1024 up).
+  input.PushPointerDown(0, {360, 1024});
+  input.PushPointerUp(0, {360, 1024});
+  t.Frames(1);
+  EXPECT_EQ(linker->count, 5);
+  linker->count = 0;
+
   // A value event passes its value to the bound method (a whole-number slider's 3 as the int 3).
   t.engine.FindComponent<SliderWidget>()->SetValue(3);
   EXPECT_EQ(linker->count, 3);
@@ -45,6 +52,8 @@ TEST(BindingTest, ABindingToAnUnknownComponentOrMethodIsALoadErrorNamingTheButto
       {"unknown method", R"({ "target": 1, "component": "Linker", "method": "OnNextLevel" })",
        "Linker has no method \"OnNextLevel\" to call"},
       {"target without it", R"({ "target": 2, "component": "Linker", "method": "Poke" })", "object Canvas has no Linker"},
+      {"argument of no kind", R"({ "target": 1, "component": "Linker", "method": "AddCount", "argument": [5] })",
+       "expected true, false, a number or a text"},
   };
   for (const Case& c : cases) {
     TestEngine t;
