@@ -28,6 +28,7 @@ void InputSystem::SampleInput() {
   up_.fill(false);
   keysDown_.reset();
   keysUp_.reset();
+  keysTaken_.reset();
   // A press and a release within one frame both show this frame: a quick tap is never lost.
   for (const Event& e : queue_) {
     switch (e.type) {
@@ -86,7 +87,7 @@ Vector3 Input::mousePosition() {
 }
 bool Input::GetKeyDown(Key key) {
   const InputSystem* i = Current();
-  return i && i->GetKeyDown(key);
+  return i && !i->keyTaken(key) && i->GetKeyDown(key);
 }
 bool Input::GetKey(Key key) {
   const InputSystem* i = Current();

@@ -100,6 +100,34 @@ TEST(Input, LiveEventsOfOneFrameAreAllSeen) {
   EXPECT_FALSE(input.GetMouseButtonDown(7));
 }
 
+TEST(Input, AKeyTakenByAnOverlayIsNotSeenByGameCodeThatFrameOnly) {
+  TestEngine t;
+  InputSystem& input = t.engine.Extension<InputSystem>();
+  // Joins after input, as an overlay's layer does: it takes the key between sampling and the hooks.
+  struct Taker : EngineSystem {
+    InputSystem* input = nullptr;
+    bool take = true;
+    void SampleInput() override {
+      if (take && input->GetKeyDown(Key::Escape)) input->TakeKey(Key::Escape);
+    }
+  } taker;
+  taker.input = &input;
+  t.engine.AddSystem(&taker);
+  PointerLog* log = t.engine.CreateObject("Probe")->AddComponent<PointerLog>();
+  input.PushKeyDown(Key::Escape);
+  input.PushKeyDown(Key::Space);
+  t.Frames(1);
+  EXPECT_EQ(log->frames.back(), "space ");
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape));  // the raw state is the overlay's to read
+  input.PushKeyUp(Key::Escape);
+  taker.take = false;
+  t.Frames(1);
+  input.PushKeyDown(Key::Escape);
+  t.Frames(1);
+  EXPECT_EQ(log->frames.back(), "escape ");
+  t.engine.RemoveSystem(&taker);
+}
+
 TEST(Input, NoInputLayerReadsAsNoInput) {
   TestEngine t;
   EXPECT_FALSE(Input::GetMouseButton(0));
