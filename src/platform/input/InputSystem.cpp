@@ -21,7 +21,7 @@ void InputSystem::ReleaseAll() {
 }
 
 void InputSystem::SampleInput() {
-  if (script_) script_->Emit(engine_.clock().time(), *this);
+  if (script_) script_->Emit(engine_.clock().unscaledTime(), *this);
   // A captured press ends with the frame that showed its release.
   if (captured_ && !held_[0]) captured_ = false;
   down_.fill(false);

@@ -71,6 +71,15 @@ TEST_F(Scripted, TapPressesForOneFrameAndKeysGoDownOnce) {
   EXPECT_NEAR(log->positions[6].y, 340, 1e-3);
 }
 
+TEST_F(Scripted, StepsKeepTheirTimesWhileGameTimeIsStopped) {
+  // A paused game's script must still reach the step that ends the pause.
+  t.engine.clock().SetTimeScale(0);
+  script.PressKey(0.1, Key::Escape);
+  t.Frames(8);
+  EXPECT_EQ(log->frames[5], "escape ");
+  EXPECT_EQ(t.engine.clock().time(), 0);
+}
+
 TEST_F(Scripted, VeryShortSwipeStillHoldsOneFrameAtItsEnd) {
   script.Swipe(0, {0, 0}, {1, 0}, 0.001);
   t.Frames(4);
