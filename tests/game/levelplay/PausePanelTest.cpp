@@ -36,7 +36,7 @@ struct PlayScreen {
   dv::test::TestEngine t;
   dv::InputSystem& input = t.engine.Extension<dv::InputSystem>();
   GameManager* game = nullptr;
-  PausePanel* pause = nullptr;
+  dv::Ref<PausePanel> pause;  // gone once the key leaves the scene
   dv::SceneObject *outcome = nullptr, *overlay = nullptr;
   dv::RigidBody* body = nullptr;
   Ticker* ticker = nullptr;
@@ -112,7 +112,7 @@ TEST_F(PausePanelTest, TheKeyPausesWhileTheLevelIsPlayedAndLeavesFromTheOutcomeP
     PlayScreen s(c.state);
     s.outcome->SetActive(c.panelShown);
     s.Back();
-    EXPECT_EQ(s.pause->paused(), c.pauses);
+    EXPECT_EQ(s.pause && s.pause->paused(), c.pauses);
     EXPECT_EQ(s.timeScale(), c.pauses ? 0 : 1);
     EXPECT_EQ(s.t.engine.scenes().activeScene(), c.scene);
   }
