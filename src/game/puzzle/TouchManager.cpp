@@ -93,6 +93,14 @@ void TouchManager::OnUpdate() {
   }
 }
 
+void TouchManager::OnDisable() {
+  cutOn = false;
+  if (dv::TrailRenderer* t = trail.Get()) {
+    t->Clear();
+    t->object().SetActive(false);
+  }
+}
+
 void TouchManager::StartPin(dv::SceneObject& hit) {
   StickBarrier* pin = hit.GetComponent<StickBarrier>();
   if (!pin || pin->beginMove) return;

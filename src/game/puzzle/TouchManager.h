@@ -31,6 +31,8 @@ class TouchManager : public dv::Component {
 
   void OnStart() override;
   void OnUpdate() override;
+  // A stroke under way ends: after a pause only a new press acts.
+  void OnDisable() override;
 
  private:
   void StartPin(dv::SceneObject& hit);

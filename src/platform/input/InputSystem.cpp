@@ -21,13 +21,14 @@ void InputSystem::ReleaseAll() {
 }
 
 void InputSystem::SampleInput() {
-  if (script_) script_->Emit(engine_.clock().time(), *this);
+  if (script_) script_->Emit(engine_.clock().unscaledTime(), *this);
   // A captured press ends with the frame that showed its release.
   if (captured_ && !held_[0]) captured_ = false;
   down_.fill(false);
   up_.fill(false);
   keysDown_.reset();
   keysUp_.reset();
+  keysTaken_.reset();
   // A press and a release within one frame both show this frame: a quick tap is never lost.
   for (const Event& e : queue_) {
     switch (e.type) {
@@ -86,7 +87,7 @@ Vector3 Input::mousePosition() {
 }
 bool Input::GetKeyDown(Key key) {
   const InputSystem* i = Current();
-  return i && i->GetKeyDown(key);
+  return i && !i->keyTaken(key) && i->GetKeyDown(key);
 }
 bool Input::GetKey(Key key) {
   const InputSystem* i = Current();

@@ -39,6 +39,10 @@ class InputSystem : public EngineSystem {
   // code. The members below keep the raw state, which the overlay itself reads.
   void CapturePress() { captured_ = true; }
   bool pressCaptured() const { return captured_; }
+  // A key that went down this frame belongs to an overlay (the back key closing an
+  // ad): Input's GetKeyDown reads false for it until the next frame is sampled.
+  void TakeKey(Key key) { keysTaken_.set(Index(key)); }
+  bool keyTaken(Key key) const { return keysTaken_.test(Index(key)); }
 
   // --- frame step (4)
   void SampleInput() override;
@@ -72,7 +76,7 @@ class InputSystem : public EngineSystem {
   std::array<bool, kButtons> held_{}, down_{}, up_{};
   Vector2 position_{};
   bool captured_ = false;
-  std::bitset<static_cast<size_t>(Key::Count)> keysHeld_, keysDown_, keysUp_;
+  std::bitset<static_cast<size_t>(Key::Count)> keysHeld_, keysDown_, keysUp_, keysTaken_;
 };
 
 // Input of the running engine, for components (mouse button 0 is the finger).

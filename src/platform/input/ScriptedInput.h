@@ -27,7 +27,8 @@ class ScriptedInput {
   void Swipe(double time, Vector2 from, Vector2 to, double duration);
   void PressKey(double time, Key key);
 
-  // Queues into input every event that is due at game time `now`.
+  // Queues into input every event that is due at `now`, in unscaled seconds: a
+  // script goes on while the game's time is stopped (a pause it can end).
   void Emit(double now, InputSystem& input);
   // Every step has been sent completely.
   bool finished() const { return next_ >= steps_.size() && active_.empty(); }

@@ -49,7 +49,7 @@ std::string ScreenshotSchedule::Check() const {
 }
 
 void ScreenshotSchedule::AfterFrame() {
-  double now = engine_.clock().time();
+  double now = engine_.clock().unscaledTime();
   while (next_ < shots_.size() && shots_[next_].time <= now + kEpsilon) {
     const Shot& shot = shots_[next_++];
     RenderSystem& render = engine_.Extension<RenderSystem>();
@@ -75,7 +75,7 @@ void ScreenshotSchedule::AfterFrame() {
 void ScreenshotSchedule::Finish() {
   for (; next_ < shots_.size(); ++next_)
     Log::Warning("screenshot " + shots_[next_].file + " at " + TimeText(shots_[next_].time) +
-                 " s was not taken: the run ended at " + TimeText(engine_.clock().time()) + " s");
+                 " s was not taken: the run ended at " + TimeText(engine_.clock().unscaledTime()) + " s");
 }
 
 }  // namespace dv

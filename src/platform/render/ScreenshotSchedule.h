@@ -8,8 +8,9 @@ namespace dv {
 class Engine;
 class HeadlessBackend;
 
-// Screenshots of a headless run: at each given game time the frame is drawn
-// through the software renderer at 720x1280 and saved as a PNG.
+// Screenshots of a headless run: at each given time (unscaled seconds, as the
+// script's, so a paused game can be shot) the frame is drawn through the
+// software renderer at 720x1280 and saved as a PNG.
 class ScreenshotSchedule {
  public:
   struct Shot {

@@ -166,6 +166,7 @@ void AdNetwork::Show(const std::shared_ptr<Ad>& ad, RewardCallback onReward) {
   showing_ = ad;
   reward_ = std::move(onReward);
   showEnds_ = Now() + kCountdown;
+  closeAt_ = Now() + closeDelay_;
   Raise([ad] {
     if (ad->events.opened) ad->events.opened();
     if (ad->events.impression) ad->events.impression();
@@ -174,6 +175,8 @@ void AdNetwork::Show(const std::shared_ptr<Ad>& ad, RewardCallback onReward) {
 }
 
 double AdNetwork::showingRemaining() const { return showing_ ? std::max(0.0, showEnds_ - Now()) : 0.0; }
+
+bool AdNetwork::closeAvailable() const { return showing_ && Now() + 1e-9 >= closeAt_; }
 
 void AdNetwork::CloseShowing() {
   if (showing_) Finish(false);

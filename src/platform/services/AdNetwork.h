@@ -53,6 +53,11 @@ class AdNetwork : public EngineSystem {
   // The close button of the overlay.
   void CloseShowing();
   const Ad* showing() const { return showing_.get(); }
+  // Some networks hold a full-screen ad's close button back for a while; here it shows
+  // this many seconds after the ad opens (0, the default: at once).
+  void SetCloseDelay(double seconds) { closeDelay_ = seconds > 0 ? seconds : 0; }
+  // A full-screen ad shows and its close button is on it.
+  bool closeAvailable() const;
   double showingRemaining() const;
   // The banner view made with these arguments that is not destroyed, or null.
   std::shared_ptr<Ad> FindBanner(const std::string& unitId, AdSize size, AdPosition position) const;
@@ -96,6 +101,8 @@ class AdNetwork : public EngineSystem {
   std::shared_ptr<Ad> showing_;
   RewardCallback reward_;
   double showEnds_ = 0;
+  double closeDelay_ = 0;
+  double closeAt_ = 0;
 };
 
 }  // namespace dv

@@ -88,7 +88,7 @@ bool AdOverlay::Press(const AdNetwork* network, Vector2 screen) {
   if (!network) return false;
   Vector2 p = ToCanvas(screen);
   if (network->showing()) {
-    closePressed_ = CloseRect().Contains(p);
+    closePressed_ = network->closeAvailable() && CloseRect().Contains(p);
     return true;
   }
   for (const Ad* banner : network->visibleBanners())
@@ -102,8 +102,17 @@ void AdOverlay::Release(AdNetwork* network, Vector2 screen) {
   if (wasOnClose && network && network->showing() && CloseRect().Contains(ToCanvas(screen))) network->CloseShowing();
 }
 
-bool AdOverlay::ClosePoint(const AdNetwork* network, Vector2& screen) const {
+bool AdOverlay::Back(AdNetwork* network) {
   if (!network || !network->showing()) return false;
+  if (network->closeAvailable()) {
+    closePressed_ = false;
+    network->CloseShowing();
+  }
+  return true;
+}
+
+bool AdOverlay::ClosePoint(const AdNetwork* network, Vector2& screen) const {
+  if (!network || !network->closeAvailable()) return false;
   screen = CloseRect().center() * scale_;
   return true;
 }
@@ -180,6 +189,7 @@ void AdOverlay::Draw(UiPainter& painter, const AdNetwork& network) {
   DrawLabel(painter, countdown_, countdownText_, 120, {0.18f, 0.52f, 1, 1}, true, mid);
   DrawLabel(painter, caption_, seconds > 0 ? "seconds left" : "Ad finished", 34, kInk, false,
             {card.center().x, mid.y - 160});
+  if (!network.closeAvailable()) return;
   UiRect close = CloseRect();
   painter.RoundedRect(world, close, close.size().y * 0.5f, closePressed_ ? kButtonPressed : kButton);
   DrawLabel(painter, close_, "Close", 40, {1, 1, 1, 1}, true, close.center());

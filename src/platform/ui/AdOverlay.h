@@ -12,7 +12,8 @@ class UiPainter;
 
 // The simulated ad network on screen, above every canvas: visible banners as
 // strips at their positions, and the full-screen ad as a dimmed overlay with a
-// card (its kind, the countdown, a close button named "AdClose"). Sizes are in
+// card (its kind, the countdown, a close button named "AdClose" once the network
+// shows it). Sizes are in
 // the canvas's reference units, 2 per density-independent pixel (a 720-unit wide
 // reference is a 360 dp phone), so ads scale exactly like the UI.
 class AdOverlay {
@@ -35,7 +36,10 @@ class AdOverlay {
   // The release of the overlay's press: a release on the close button closes the ad.
   void Release(AdNetwork* network, Vector2 screen);
   void Cancel() { closePressed_ = false; }
-  // The close button's centre in screen pixels while a full-screen ad shows.
+  // The back key: while a full-screen ad shows, the key is the overlay's (true), and it
+  // closes the ad as its close button would, when that button is on the ad.
+  bool Back(AdNetwork* network);
+  // The close button's centre in screen pixels while it shows on a full-screen ad.
   bool ClosePoint(const AdNetwork* network, Vector2& screen) const;
 
   void Draw(UiPainter& painter, const AdNetwork& network);

@@ -25,7 +25,7 @@ void ScriptedClicks::SampleInput() {
     releasePending_ = false;
     return;  // one click at a time: the next waits for a frame of its own
   }
-  double now = engine_.clock().time();
+  double now = engine_.clock().unscaledTime();
   if (next_ >= steps_.size() || steps_[next_].time > now + 1e-9) return;
   const Step& step = steps_[next_++];
   Vector2 at;

@@ -13,8 +13,9 @@ class Engine;
 // Scripted presses of named buttons for headless runs: at its time a click
 // presses the centre of the button (or the ad's close button, "AdClose") through
 // the real input path and releases it one frame later, so pointer routing decides
-// what it reaches. It must join the engine before the input layer, whose sampling
-// then sees the press in the same frame.
+// what it reaches. Times are unscaled seconds, as a script's. It must join the
+// engine before the input layer, whose sampling then sees the press in the same
+// frame.
 class ScriptedClicks : public EngineSystem {
  public:
   explicit ScriptedClicks(Engine& engine) : engine_(engine) {}

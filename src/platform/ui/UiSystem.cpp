@@ -212,8 +212,13 @@ bool UiSystem::FindButtonPoint(std::string_view name, Vector2& screen) {
 // ---------------------------------------------------------------- frame
 
 void UiSystem::SampleInput() {
-  if (InputSystem* input = engine_.FindExtension<InputSystem>())
-    router_.Route(*this, *input, engine_.FindExtension<AdNetwork>(), engine_.FindExtension<NoticeBoard>());
+  InputSystem* input = engine_.FindExtension<InputSystem>();
+  if (!input) return;
+  AdNetwork* ads = engine_.FindExtension<AdNetwork>();
+  // The back key (Escape) is the ad's while one covers the screen, as its presses are:
+  // taken before any per-frame hook can read it.
+  if (input->GetKeyDown(Key::Escape) && ads_.Back(ads)) input->TakeKey(Key::Escape);
+  router_.Route(*this, *input, ads, engine_.FindExtension<NoticeBoard>());
 }
 
 void UiSystem::UpdateVisibility() {

@@ -16,8 +16,9 @@ class PointerHandler;
 class SceneObject;
 
 // The UI layer of one engine: its canvases, the per-frame UI pass (fields
-// applied, rects laid out), pointer routing after input is sampled, and drawing
-// after the world with the ad overlay on top of every canvas.
+// applied, rects laid out), pointer routing and the back key over an ad after
+// input is sampled, and drawing after the world with the ad overlay on top of
+// every canvas.
 class UiSystem : public EngineSystem, public ScreenDrawer {
  public:
   static constexpr int kCanvasDrawOrder = 100;

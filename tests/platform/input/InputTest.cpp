@@ -71,6 +71,15 @@ TEST_F(Scripted, TapPressesForOneFrameAndKeysGoDownOnce) {
   EXPECT_NEAR(log->positions[6].y, 340, 1e-3);
 }
 
+TEST_F(Scripted, StepsKeepTheirTimesWhileGameTimeIsStopped) {
+  // A paused game's script must still reach the step that ends the pause.
+  t.engine.clock().SetTimeScale(0);
+  script.PressKey(0.1, Key::Escape);
+  t.Frames(8);
+  EXPECT_EQ(log->frames[5], "escape ");
+  EXPECT_EQ(t.engine.clock().time(), 0);
+}
+
 TEST_F(Scripted, VeryShortSwipeStillHoldsOneFrameAtItsEnd) {
   script.Swipe(0, {0, 0}, {1, 0}, 0.001);
   t.Frames(4);
@@ -98,6 +107,34 @@ TEST(Input, LiveEventsOfOneFrameAreAllSeen) {
   EXPECT_EQ(log->frames[4], "");
   EXPECT_FALSE(input.GetKey(Key::Escape));
   EXPECT_FALSE(input.GetMouseButtonDown(7));
+}
+
+TEST(Input, AKeyTakenByAnOverlayIsNotSeenByGameCodeThatFrameOnly) {
+  TestEngine t;
+  InputSystem& input = t.engine.Extension<InputSystem>();
+  // Joins after input, as an overlay's layer does: it takes the key between sampling and the hooks.
+  struct Taker : EngineSystem {
+    InputSystem* input = nullptr;
+    bool take = true;
+    void SampleInput() override {
+      if (take && input->GetKeyDown(Key::Escape)) input->TakeKey(Key::Escape);
+    }
+  } taker;
+  taker.input = &input;
+  t.engine.AddSystem(&taker);
+  PointerLog* log = t.engine.CreateObject("Probe")->AddComponent<PointerLog>();
+  input.PushKeyDown(Key::Escape);
+  input.PushKeyDown(Key::Space);
+  t.Frames(1);
+  EXPECT_EQ(log->frames.back(), "space ");
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape));  // the raw state is the overlay's to read
+  input.PushKeyUp(Key::Escape);
+  taker.take = false;
+  t.Frames(1);
+  input.PushKeyDown(Key::Escape);
+  t.Frames(1);
+  EXPECT_EQ(log->frames.back(), "escape ");
+  t.engine.RemoveSystem(&taker);
 }
 
 TEST(Input, NoInputLayerReadsAsNoInput) {

@@ -57,6 +57,29 @@ TEST_F(AdScreen, WhileAnAdShowsPressesReachNeitherTheUiNorTheGame) {
   EXPECT_EQ(probe->downs, 1);
 }
 
+TEST_F(AdScreen, TheBackKeyClosesTheAdOnlyWhileItsCloseButtonShowsAndTheGameNeverHearsIt) {
+  ads.SetCloseDelay(2);
+  int rewards = 0;
+  ShowAd(AdKind::Rewarded, &rewards);
+  Vector2 close;
+  EXPECT_FALSE(ui.FindButtonPoint("AdClose", close));
+  Back();  // no close button yet: the key does nothing
+  EXPECT_NE(ads.showing(), nullptr);
+  Tap(ui.adOverlay().CloseRect().center() * ui.adOverlay().scale());  // nor does a press where it will be
+  EXPECT_NE(ads.showing(), nullptr);
+  t.Frames(120);
+  ASSERT_TRUE(ui.FindButtonPoint("AdClose", close));
+  Back();  // as a click on the close button: before the countdown's end, no reward
+  EXPECT_EQ(ads.showing(), nullptr);
+  t.Frames(300);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(probe->backs, 0);
+  EXPECT_EQ(gameClicks, 0);
+  // With the ad gone, the game hears the key again.
+  Back();
+  EXPECT_EQ(probe->backs, 1);
+}
+
 TEST_F(AdScreen, AClickOnAdCloseWithNoAdShowingIsAWarning) {
   LogCapture log;
   clicks.Click(0, "AdClose");

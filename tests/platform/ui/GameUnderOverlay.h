@@ -15,12 +15,13 @@
 
 namespace dv::test {
 
-// What game code reads of the pointer each frame.
+// What game code reads of the pointer and the back key each frame.
 struct PointerProbe : Component {
-  int downs = 0, ups = 0;
+  int downs = 0, ups = 0, backs = 0;
   void OnUpdate() override {
     downs += Input::GetMouseButtonDown(0);
     ups += Input::GetMouseButtonUp(0);
+    backs += Input::GetKeyDown(Key::Escape);
   }
 };
 
@@ -47,14 +48,24 @@ struct GameUnderOverlay : ::testing::Test {
   int gameClicks = 0;
 
   GameUnderOverlay() { AddFullScreenButton(t.engine, gameClicks); }
-  // An interstitial loaded and shown over the game.
-  void ShowInterstitial() {
+  // An ad of this kind loaded and shown over the game; a rewarded one counts its rewards.
+  void ShowAd(AdKind kind = AdKind::Interstitial, int* rewards = nullptr) {
     std::shared_ptr<Ad> ad;
-    ads.Load(AdKind::Interstitial, "unit", [&](std::shared_ptr<Ad> a, const std::string&) { ad = a; });
+    ads.Load(kind, "unit", [&](std::shared_ptr<Ad> a, const std::string&) { ad = a; });
     t.Frames(40);
     ASSERT_TRUE(ad);
-    ads.Show(ad);
+    ads.Show(ad, [rewards](const Reward&) {
+      if (rewards) ++*rewards;
+    });
     ASSERT_NE(ads.showing(), nullptr);
+  }
+  void ShowInterstitial() { ShowAd(); }
+  // The back key goes down for a frame, then up.
+  void Back() {
+    input.PushKeyDown(Key::Escape);
+    t.Frames(1);
+    input.PushKeyUp(Key::Escape);
+    t.Frames(1);
   }
 };
 
