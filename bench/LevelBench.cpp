@@ -50,32 +50,6 @@ Template LevelTemplate(Engine& engine, const std::string& file) {
   return Template(roots.front().get(), file);
 }
 
-// The play scene with one level in it, as the game runs it, with or without drawing.
-struct PlayedLevel {
-  Engine engine{EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  std::unique_ptr<HeadlessBackend> backend;
-  RenderSystem* render = nullptr;
-
-  PlayedLevel(const std::string& file, bool draw) {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "drovanel-bench";
-    engine.Extension<PlatformServices>().Configure(data.string(), true, true);
-    engine.Extension<InputSystem>();
-    engine.Extension<UiSystem>();
-    render = &engine.Extension<RenderSystem>();
-    if (draw) {
-      std::string error;
-      backend = HeadlessBackend::Create(720, 1280, error);
-      render->SetBackend(backend.get());
-    }
-    GameManager::levelFromFile = LevelTemplate(engine, file);
-    engine.scenes().LoadScene("MainGame");
-    // Past the intro, with the matter already on the move.
-    for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
-  }
-  ~PlayedLevel() { GameManager::levelFromFile = Template(); }
-  int bodies() { return PhysicsWorld::Of(engine).bodyCount(); }
-};
-
 // The engine's bodies and colliders copied into a plain Box2D world: same shapes,
 // poses, velocities, masses, damping, frictions, sensors and layer filter (joints are
 // left out).
@@ -202,6 +176,46 @@ struct RawMirror : ShapeSink, b2ContactFilter {
   void Step() { world.Step(kStep, physics.settings().velocityIterations, physics.settings().positionIterations); }
 };
 
+// The play scene with one level in it, as the game runs it, with or without drawing.
+// With `mirrored`, raw Box2D copies the level's bodies as they are placed, before the
+// first step, and steps beside the engine from there, so both worlds live the same
+// opening: a freshly filled pile pushing itself apart leaves a Box2D world with more
+// contacts, spread over more memory, than a copy made once the pile has settled.
+struct PlayedLevel {
+  Engine engine{EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
+  std::unique_ptr<HeadlessBackend> backend;
+  RenderSystem* render = nullptr;
+  std::unique_ptr<RawMirror> raw;
+
+  PlayedLevel(const std::string& file, bool draw, bool mirrored = false) {
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "drovanel-bench";
+    engine.Extension<PlatformServices>().Configure(data.string(), true, true);
+    engine.Extension<InputSystem>();
+    engine.Extension<UiSystem>();
+    render = &engine.Extension<RenderSystem>();
+    if (draw) {
+      std::string error;
+      backend = HeadlessBackend::Create(720, 1280, error);
+      render->SetBackend(backend.get());
+    }
+    GameManager::levelFromFile = LevelTemplate(engine, file);
+    engine.scenes().LoadScene("MainGame");
+    // The first frame places the level; a frame is shorter than a step, so nothing has moved yet.
+    static_assert(kFrame < kStep);
+    engine.Frame(kFrame);
+    if (mirrored) raw = std::make_unique<RawMirror>(engine);
+    // Past the intro, with the matter already on the move.
+    for (int i = 1; i < 90; ++i) {
+      long before = engine.stats().fixedSteps;
+      engine.Frame(kFrame);
+      if (raw)
+        for (long s = before; s < engine.stats().fixedSteps; ++s) raw->Step();
+    }
+  }
+  ~PlayedLevel() { GameManager::levelFromFile = Template(); }
+  int bodies() { return PhysicsWorld::Of(engine).bodyCount(); }
+};
+
 // The shipped level with the most bodies once it is playing.
 const std::string& HeaviestLevel() {
   static const std::string heaviest = [] {
@@ -233,9 +247,9 @@ std::string LevelName(int which) {
 // The engine's fixed step (hooks, physics, contacts, write-back) against raw steps,
 // in turns of a stretch each so both see the same machine load.
 void BM_FixedStepOverRaw(benchmark::State& state) {
-  PlayedLevel level(LevelFile(state.range(0)), false);
+  PlayedLevel level(LevelFile(state.range(0)), false, true);
   level.engine.CollectStats(true);
-  RawMirror raw(level.engine);
+  RawMirror& raw = *level.raw;
   double engineSeconds = 0, rawSeconds = 0;
   long steps = 0;
   using Clock = std::chrono::steady_clock;
@@ -259,8 +273,8 @@ BENCHMARK(BM_FixedStepOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->M
 // Whole 1/60 s frames (hooks, routines, visibility; no drawing) against raw Box2D
 // stepping the same game time: one second of play against its 50 steps.
 void BM_LevelRunOverRaw(benchmark::State& state) {
-  PlayedLevel level(LevelFile(state.range(0)), false);
-  RawMirror raw(level.engine);
+  PlayedLevel level(LevelFile(state.range(0)), false, true);
+  RawMirror& raw = *level.raw;
   struct Played {
     Engine& engine;
     void Step() {
