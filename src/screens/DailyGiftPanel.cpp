@@ -114,7 +114,11 @@ void DailyGiftPanel::TakeX2Gift(int day) {
   queue->AddJob([self, day] {
     AdsManager* ads = AdsManager::Instance();
     if (!ads || !ads->IsRewardLoaded()) {
-      if (MenuController* menu = MenuController::instance.Get()) menu->NoAdsPanelOpen();
+      if (MenuController* menu = MenuController::instance.Get()) {
+        menu->NoAdsPanelOpen();
+        // The message is an older popup of the canvas: under this one it would go unseen.
+        if (dv::SceneObject* message = menu->NoAdsPanel.Get()) message->SetAsLastSibling();
+      }
       return;
     }
     if (MainThreadQueue* again = MainThreadQueue::wkr.Get())
