@@ -82,5 +82,23 @@ TEST(SceneTest, ObjectsMadeByDestroyHooksDuringALoadAreDestroyedToo) {
   }
 }
 
+TEST(SceneTest, AnObjectMovedLastAmongItsSiblingsKeepsItsParentAndTheOthersOrder) {
+  TestEngine t;
+  SceneObject* canvas = t.engine.CreateObject("Canvas");
+  for (const char* name : {"A", "B", "C"}) t.engine.CreateObject(name, canvas);
+  t.engine.CreateObject("Other");
+  auto names = [](const SceneObject& parent) {
+    std::vector<std::string> out;
+    for (const auto& c : parent.children()) out.push_back(c->name());
+    return out;
+  };
+  canvas->Find("A")->SetAsLastSibling();
+  EXPECT_EQ(names(*canvas), (std::vector<std::string>{"B", "C", "A"}));
+  canvas->Find("A")->SetAsLastSibling();  // already last
+  EXPECT_EQ(names(*canvas), (std::vector<std::string>{"B", "C", "A"}));
+  canvas->SetAsLastSibling();  // a root among the roots
+  EXPECT_EQ(RootNames(t.engine), (std::vector<std::string>{"Other", "Canvas"}));
+}
+
 }  // namespace
 }  // namespace dv::test
