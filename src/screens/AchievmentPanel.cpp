@@ -28,8 +28,10 @@ void AchievmentPanel::OpenMe(bool open) {
     if (dv::ScrollView* list = sc.Get()) list->normalizedPosition = 0;
   } else {
     // The closing clip deactivates the popup at its end; without one it goes at once.
-    if (dv::PanelAnimator* a = anim.Get(); a && object().activeInHierarchy()) a->Play("PopUpAnimClose");
-    else object().SetActive(false);
+    if (dv::PanelAnimator* a = anim.Get(); a && object().activeInHierarchy())
+      a->Play("PopUpAnimClose");
+    else
+      object().SetActive(false);
     if (menu) menu->CheckDisplayWarningAchievement();
   }
   if (menu) menu->SoundClickButton();

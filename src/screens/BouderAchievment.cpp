@@ -69,9 +69,8 @@ void BouderAchievment::DisplayContent() {
   SetText(processText, std::to_string(s.currentNumber) + "/" + std::to_string(tier.numberRequire));
   if (dv::ImageWidget* fill = fillImg.Get()) {
     // A tier that asks for nothing is met already: a full bar rather than a division by zero.
-    fill->fillAmount = tier.numberRequire > 0
-                           ? static_cast<float>(s.currentNumber) / static_cast<float>(tier.numberRequire)
-                           : 1.0f;
+    fill->fillAmount =
+        tier.numberRequire > 0 ? static_cast<float>(s.currentNumber) / static_cast<float>(tier.numberRequire) : 1.0f;
   }
   if (dv::SceneObject* cover = lockClaim.Get()) cover->SetActive(!s.pass);
 }
