@@ -138,6 +138,26 @@ TEST(AchievmentPanelTest, ARowShowsItsDisplayedTier) {
   }
 }
 
+TEST(AchievmentPanelTest, ARowWithoutACatalogueEntryOrTiersShowsNothingNewAndPaysNothing) {
+  AwardsMenu m;
+  ASSERT_NE(m.panel, nullptr);
+  m.menu->OpenAchievement(true);
+  BouderAchievment* row = m.Row(0);
+  m.data->saveDataAchievement[0] = {0, 12, true};
+  // Past the catalogue, then an entry whose tiers are gone.
+  for (int index : {9, 0}) {
+    SCOPED_TRACE(index);
+    row->index = index;
+    if (index == 0) m.data->dataAchievement.infos[0].contents.clear();
+    dv::test::LogCapture log;
+    row->DisplayContent();
+    EXPECT_TRUE(log.Contains(dv::LogType::Warning, "no achievement " + std::to_string(index)));
+    EXPECT_TRUE(m.Covered(0));
+    row->BtnClaim();
+    EXPECT_EQ(Utils::currentCoin, 0);
+  }
+}
+
 TEST(AchievmentPanelTest, TenWinsPassTheFirstTierAndClaimsPayTheDisplayedTierTheLastOneForEver) {
   AwardsMenu m;
   ASSERT_NE(m.panel, nullptr);
