@@ -21,9 +21,6 @@ class BouderAchievment : public dv::Component {
 
   void OnEnable() override;
 
-  // The tier shown by the last refresh.
-  int displayedLevel() const { return currentLevel; }
-
  private:
-  int currentLevel = 0;
+  int currentLevel = 0;  // the tier shown by the last refresh
 };
