@@ -1,5 +1,6 @@
 #include "app/AuthorCommand.h"
 
+#include "app/AchievementRowsCheck.h"
 #include "app/AtomicFile.h"
 #include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
@@ -76,6 +77,10 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       continue;
     }
     if (!level) {
+      if (!AchievementRowsCheck(shipped ? assetPath : file, err).Check(*roots)) {
+        ++failures;
+        continue;
+      }
       out << "ok " << (shipped ? assetPath : file) << "\n";
       continue;
     }
