@@ -4,6 +4,7 @@
 #include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
+#include "app/ShopContentCheck.h"
 #include "app/SpawnerFiller.h"
 
 #include <algorithm>
@@ -76,6 +77,10 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       continue;
     }
     if (!level) {
+      if (!ShopContentCheck(file, err).Check(*roots)) {
+        ++failures;
+        continue;
+      }
       out << "ok " << (shipped ? assetPath : file) << "\n";
       continue;
     }
