@@ -50,7 +50,8 @@ void ShopContentCheck::CheckShop(const std::string& path, const SkinShopManager&
     const SkinShopItem* item = shop.skinShopItem[i].Get();
     if (!item) Fault(path + ": SkinShopManager.skinShopItem[" + std::to_string(i) + "] is not a SkinShopItem");
     else if (item->index != static_cast<int>(i))
-      Fault(path + ": SkinShopManager.skinShopItem[" + std::to_string(i) + "] shows hero " + std::to_string(item->index));
+      Fault(path + ": SkinShopManager.skinShopItem[" + std::to_string(i) + "] shows hero " +
+            std::to_string(item->index));
   }
   const SkeletonWidget* preview = shop.saPlayer.Get();
   if (!preview || !preview->skeletonDataAsset) {

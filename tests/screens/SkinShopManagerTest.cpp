@@ -87,7 +87,8 @@ TEST(SkinShopManagerTest, FreshInstallOwnsAndWearsOnlyTheFirstHero) {
     EXPECT_EQ(m.Owned(i), i == 0);
     EXPECT_EQ(m.Framed(i), i == 0);
     EXPECT_EQ(m.Locked(i), i != 0);
-    EXPECT_EQ(m.Icon(i), "art/shop/" + heroes[static_cast<size_t>(i)].nameSkin + (i == 0 ? "_owned.svg" : "_locked.svg"));
+    const std::string& skin = heroes[static_cast<size_t>(i)].nameSkin;
+    EXPECT_EQ(m.Icon(i), "art/shop/" + skin + (i == 0 ? "_owned.svg" : "_locked.svg"));
     EXPECT_EQ(m.Item(i).nameText->text, heroes[static_cast<size_t>(i)].itemName);
   }
   EXPECT_EQ(DataParam::currentHero, 0);
