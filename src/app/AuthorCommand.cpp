@@ -5,6 +5,7 @@
 #include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
+#include "app/ShopContentCheck.h"
 #include "app/SpawnerFiller.h"
 
 #include <algorithm>
@@ -77,7 +78,10 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       continue;
     }
     if (!level) {
-      if (!AchievementRowsCheck(shipped ? assetPath : file, err).Check(*roots)) {
+      // Every check speaks, so one run names every fault of the scene.
+      bool rowsOk = AchievementRowsCheck(shipped ? assetPath : file, err).Check(*roots);
+      bool shopOk = ShopContentCheck(shipped ? assetPath : file, err).Check(*roots);
+      if (!rowsOk || !shopOk) {
         ++failures;
         continue;
       }
