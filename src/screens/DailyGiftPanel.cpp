@@ -15,6 +15,7 @@
 #include "platform/ui/TextWidget.h"
 #include "screens/MenuController.h"
 #include "screens/RewardItem.h"
+#include "screens/SkinShopManager.h"
 
 namespace {
 void Show(const dv::Ref<dv::ButtonWidget>& button, bool shown) {
@@ -91,9 +92,13 @@ void DailyGiftPanel::TakeSpecialGift() {
     Utils::HasClaimReward();
     Utils::curDailyGift += 1;
   }
-  // Owned in the collection store; the shop shows it owned when it next refreshes.
-  if (DataController* data = DataController::instance.Get()) {
-    if (kPrizeHero < static_cast<int>(data->savehero.size()))
+  // Through the shop, so its card shows the hero owned at once; the collection alone
+  // when no shop is there.
+  MenuController* menu = MenuController::instance.Get();
+  SkinShopManager* shop = menu ? menu->shopManager.Get() : nullptr;
+  if (!shop || !shop->UnlockHero(kPrizeHero)) {
+    DataController* data = DataController::instance.Get();
+    if (data && kPrizeHero < static_cast<int>(data->savehero.size()))
       data->savehero[kPrizeHero].unlock = true;
     else
       dv::Log::Warning("daily gift: the hero list has no item " + std::to_string(kPrizeHero) +

@@ -15,6 +15,8 @@
 #include "screens/DailyGiftPanel.h"
 #include "screens/MenuController.h"
 #include "screens/RewardItem.h"
+#include "screens/SkinShopItem.h"
+#include "screens/SkinShopManager.h"
 
 namespace {
 
@@ -115,6 +117,32 @@ TEST(DailyGiftPanelTest, OneCoinGiftMovesTheCalendarPerRunAndAClaimOfNoDayGrants
     EXPECT_TRUE(Utils::IsClaimReward());
     EXPECT_EQ(dv::Prefs::GetInt(Utils::KEY_CURRENT_DAILY_GIFT, 0), 1);
   }
+}
+
+// The prize reaches the shop's card at once, not at the next start.
+TEST(DailyGiftPanelTest, TheLastDaysHeroShowsOwnedInTheOpenMenusShop) {
+  auto store = dv::PreferenceStore::OpenInMemory();
+  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
+  DataController::instance = nullptr;
+  MenuController::instance = nullptr;
+  bool once = MenuController::Once;
+  MenuController::Once = true;
+  ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
+  engine.Frame(dv::test::kFrame);
+  MenuController::Once = once;
+  MenuController* menu = MenuController::instance.Get();
+  ASSERT_NE(menu, nullptr);
+  SkinShopManager* shop = menu->shopManager.Get();
+  ASSERT_NE(shop, nullptr);
+  SkinShopItem* prize = nullptr;
+  for (auto& item : shop->skinShopItem)
+    if (item && item->index == DailyGiftPanel::kPrizeHero) prize = item.Get();
+  ASSERT_NE(prize, nullptr);
+  ASSERT_TRUE(prize->lockObj->activeSelf());
+
+  menu->_dailyGiftPanel->TakeSpecialGift();
+  EXPECT_FALSE(prize->lockObj->activeSelf());
+  EXPECT_TRUE(DataController::instance->savehero[DailyGiftPanel::kPrizeHero].unlock);
 }
 
 }  // namespace
