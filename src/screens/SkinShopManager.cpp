@@ -68,20 +68,23 @@ void SkinShopManager::Init() {
 
 // A fresh "new-skin" holding the named skin, posed on the same frame.
 void SkinShopManager::ChangeSkin(const std::string& skinName) {
-  dv::SkeletonWidget* preview = saPlayer.Get();
-  if (!preview) return;
-  if (!preview->valid()) preview->Initialize(false);
-  if (!preview->valid()) return;
-  const dv::Skin* chosen = preview->skeleton().data().FindSkin(skinName);
+  if (dv::SkeletonWidget* preview = saPlayer.Get()) Dress(*preview, skinName);
+}
+
+bool SkinShopManager::Dress(dv::SkeletonWidget& figure, const std::string& skinName) {
+  if (!figure.valid()) figure.Initialize(false);
+  if (!figure.valid()) return false;
+  const dv::Skin* chosen = figure.skeleton().data().FindSkin(skinName);
   if (!chosen) {
-    dv::Log::Warning("SkinShopManager: the preview has no skin " + skinName);
-    return;
+    dv::Log::Warning("the hero figure has no skin " + skinName);
+    return false;
   }
   dv::Skin skin("new-skin");
   skin.AddSkin(*chosen);
-  preview->skeleton().SetSkin(std::move(skin));
-  preview->skeleton().SetSlotsToSetupPose();
-  preview->ApplyState();
+  figure.skeleton().SetSkin(std::move(skin));
+  figure.skeleton().SetSlotsToSetupPose();
+  figure.ApplyState();
+  return true;
 }
 
 void SkinShopManager::DisplaySelect() {

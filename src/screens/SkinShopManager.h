@@ -35,6 +35,8 @@ class SkinShopManager : public dv::Component {
   void DisplayBegin();
   void Init();
   void ChangeSkin(const std::string& skinName);
+  // Dresses a figure in one skin through a new composed skin; false when it has none of that name.
+  static bool Dress(dv::SkeletonWidget& figure, const std::string& skinName);
   void DisplaySelect();
   void BtnUnlock();
   void OnHideShop();
