@@ -1,6 +1,7 @@
 #include "app/AuthorCommand.h"
 
 #include "app/AtomicFile.h"
+#include "app/CastleContentCheck.h"
 #include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
@@ -76,6 +77,10 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       continue;
     }
     if (!level) {
+      if (!CastleContentCheck(file, err).Check(*roots)) {
+        ++failures;
+        continue;
+      }
       out << "ok " << (shipped ? assetPath : file) << "\n";
       continue;
     }
