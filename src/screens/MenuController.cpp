@@ -158,7 +158,11 @@ void MenuController::MoreApps() { dv::Application::OpenURL(Config::developerLink
 void MenuController::RateApp() { dv::Application::OpenURL(Config::storeLinkPrefix + Config::appID); }
 
 void MenuController::RewadPanelOpenClose() {
-  if (dv::SceneObject* panel = RewardPanel.Get()) panel->SetActive(!panel->activeSelf());
+  dv::SceneObject* panel = RewardPanel.Get();
+  if (!panel) return;
+  // Popups that send the player here (the castle, the shop) may sit later in the canvas.
+  if (!panel->activeSelf()) panel->SetAsLastSibling();
+  panel->SetActive(!panel->activeSelf());
 }
 
 void MenuController::GotPanelOpen() { Show(GotCoinPanel, true); }

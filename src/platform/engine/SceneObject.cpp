@@ -112,6 +112,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   ApplyActiveChange();
 }
 
+void SceneObject::SetAsLastSibling() {
+  if (!parent_ && !engine_) return;
+  auto& siblings = parent_ ? parent_->children_ : engine_->roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& s) { return s.get() == this; });
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 SceneObject* SceneObject::CreateChild(std::string name) {
   auto child = std::unique_ptr<SceneObject>(new SceneObject(engine_, std::move(name)));
   child->parent_ = this;

@@ -44,6 +44,8 @@ class SceneObject final : public Object {
   SceneObject* parent() const { return parent_; }
   // Moves the object under another parent (null: to the root), keeping its world pose by default.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
+  // Moves the object after its siblings: a UI object then draws, and takes presses, above them.
+  void SetAsLastSibling();
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
   size_t childCount() const { return children_.size(); }
   SceneObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
