@@ -120,6 +120,8 @@ int CastlePanel::UnbuiltPieces() const {
   return n;
 }
 
+bool CastlePanel::Complete() const { return Pieces() && UnbuiltPieces() == 0; }
+
 bool CastlePanel::NextPrice(int& price) const {
   int step = DataParam::currentLevelCastle;
   if (step < 0 || step >= static_cast<int>(prices.size())) return false;

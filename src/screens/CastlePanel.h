@@ -60,6 +60,8 @@ class CastlePanel : public dv::Component {
 
   // Pieces not yet built; 0 when there is no castle save to build on.
   int UnbuiltPieces() const;
+  // Every piece of a castle save is built.
+  bool Complete() const;
   int drawnPiece() const { return randomCastle; }
   bool pieceDrawn() const { return findout; }
 

@@ -75,6 +75,7 @@ void MenuController::ShowCastleBadge() {
   CastlePanel* castle = castlePanel.Get();
   if (!castle) return;
   // Past the last piece there is no next price, and nothing to afford.
+  if (castle->Complete()) return;
   int step = DataParam::currentLevelCastle;
   if (step < 0 || step >= static_cast<int>(castle->prices.size())) return;
   if (Utils::currentCoin >= castle->prices[static_cast<size_t>(step)]) Show(msgAlert, true);
