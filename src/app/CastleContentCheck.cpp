@@ -35,7 +35,8 @@ void CastleContentCheck::CheckPanel(const CastlePanel& panel) {
                      std::to_string(kPieces - 1) + " needs one");
   for (size_t i = 0; i < prices.size(); ++i)
     if (prices[i] <= 0 || (i > 0 && prices[i] <= prices[i - 1])) {
-      Fault(panel, "price " + std::to_string(i) + " (" + std::to_string(prices[i]) + ") does not rise above the one before");
+      Fault(panel,
+            "price " + std::to_string(i) + " (" + std::to_string(prices[i]) + ") does not rise above the one before");
       break;
     }
 

@@ -58,17 +58,19 @@ void MoveOnto(dv::SceneObject& target, const dv::SceneObject& piece) {
   dv::Vector2 lo{pr.min.x + from->anchorMin.x * ps.x, pr.min.y + from->anchorMin.y * ps.y};
   dv::Vector2 hi{pr.min.x + from->anchorMax.x * ps.x, pr.min.y + from->anchorMax.y * ps.y};
   dv::Vector2 size = hi - lo + from->sizeDelta;
-  dv::Vector2 centre{lo.x + (hi.x - lo.x) * from->pivot.x + from->anchoredPosition.x + (0.5f - from->pivot.x) * size.x,
-                     lo.y + (hi.y - lo.y) * from->pivot.y + from->anchoredPosition.y + (0.5f - from->pivot.y) * size.y};
+  dv::Vector2 at{lo.x + (hi.x - lo.x) * from->pivot.x + from->anchoredPosition.x,
+                 lo.y + (hi.y - lo.y) * from->pivot.y + from->anchoredPosition.y};
+  dv::Vector2 centre{at.x + (0.5f - from->pivot.x) * size.x, at.y + (0.5f - from->pivot.y) * size.y};
 
   dv::Affine2 toLocal;
   if (!toParentLayout->world().Invert(toLocal)) return;
-  dv::Vector2 at = toLocal.Apply(fromParentLayout->world().Apply(centre));
+  dv::Vector2 there = toLocal.Apply(fromParentLayout->world().Apply(centre));
   const dv::UiRect& tr = toParentLayout->rect();
   dv::Vector2 ts = tr.size();
   dv::Vector2 tlo{tr.min.x + to->anchorMin.x * ts.x, tr.min.y + to->anchorMin.y * ts.y};
   dv::Vector2 thi{tr.min.x + to->anchorMax.x * ts.x, tr.min.y + to->anchorMax.y * ts.y};
-  to->anchoredPosition = {at.x - (tlo.x + (thi.x - tlo.x) * to->pivot.x), at.y - (tlo.y + (thi.y - tlo.y) * to->pivot.y)};
+  to->anchoredPosition = {there.x - (tlo.x + (thi.x - tlo.x) * to->pivot.x),
+                          there.y - (tlo.y + (thi.y - tlo.y) * to->pivot.y)};
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ void CastlePanel::DisplayBegin() {
   if (dv::SkeletonWidget* builder = sk.Get()) builder->Initialize(true);
   if (std::vector<SaveCastle>* pieces = Pieces()) {
     for (size_t i = 0; i < castle.size(); ++i)
-      if (dv::ImageWidget* image = castle[i].Get()) image->object().SetActive(i < pieces->size() && (*pieces)[i].unlock);
+      if (dv::ImageWidget* image = castle[i].Get())
+        image->object().SetActive(i < pieces->size() && (*pieces)[i].unlock);
   }
   RefreshTexts();
 }
@@ -87,7 +90,8 @@ void CastlePanel::OnEnable() {
   RefreshCoins();
   RefreshTexts();
   // A popup opened on a finished castle offers nothing to build.
-  bool building = findout || Shown(sk) || Shown(effectsmokehouse) || (AnimPanel && AnimPanel->object().activeSelf());
+  bool building =
+      findout || Shown(sk) || Shown(effectsmokehouse) || (AnimPanel && AnimPanel->object().activeSelf());
   if (!building) RefreshBuildButton(true);
   Listen(true);
 }
