@@ -2,6 +2,8 @@
 
 #include "app/AchievementRowsCheck.h"
 #include "app/AtomicFile.h"
+#include "app/CastleContentCheck.h"
+#include "app/CastleGatherer.h"
 #include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
@@ -37,6 +39,7 @@ int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "fill-keys") return FillKeys(out, err);
   if (options_.command == "fill") return FillSpawners(out, err);
   if (options_.command == "save-start" || options_.command == "save-end") return SavePinPosition(out, err);
+  if (options_.command == "gather-castle") return GatherCastle(out, err);
   err << "drovanel: unknown author command " << options_.command << "\n";
   return 2;
 }
@@ -81,7 +84,8 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       // Every check speaks, so one run names every fault of the scene.
       bool rowsOk = AchievementRowsCheck(shipped ? assetPath : file, err).Check(*roots);
       bool shopOk = ShopContentCheck(shipped ? assetPath : file, err).Check(*roots);
-      if (!rowsOk || !shopOk) {
+      bool castleOk = CastleContentCheck(shipped ? assetPath : file, err).Check(*roots);
+      if (!rowsOk || !shopOk || !castleOk) {
         ++failures;
         continue;
       }
@@ -239,6 +243,19 @@ int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
     if (!SpawnerFiller(engine, out, err).Fill(doc, *roots, changed)) ++failures;
     if (!changed) continue;
     if (!WriteLevel(file, doc, err)) ++failures;
+  }
+  return failures ? 2 : 0;
+}
+
+int AuthorCommand::GatherCastle(std::ostream& out, std::ostream& err) {
+  Engine engine({assetsRoot_, 1});
+  int failures = 0;
+  for (const std::string& file : options_.files) {
+    Ordered doc;
+    const auto* roots = ReadLevel(engine, file, doc, err);
+    bool changed = false;
+    if (!roots || !CastleGatherer(out, err).Gather(doc, *roots, changed)) ++failures;
+    if (changed && !WriteLevel(file, doc, err)) ++failures;
   }
   return failures ? 2 : 0;
 }

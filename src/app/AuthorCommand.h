@@ -24,6 +24,8 @@ class AuthorCommand {
   int FillSpawners(std::ostream& out, std::ostream& err);
   // save-start / save-end: record a pin's position as its start or end, then put it at its start.
   int SavePinPosition(std::ostream& out, std::ostream& err);
+  // gather-castle: lists each castle popup's piece images from its BG, once (load).
+  int GatherCastle(std::ostream& out, std::ostream& err);
 
   AuthorOptions options_;
   std::string assetsRoot_;

@@ -22,6 +22,7 @@ usage:
   drovanel author fill LEVEL.json...
   drovanel author fill-keys LEVEL.json...
   drovanel author save-start|save-end LEVEL.json PIN
+  drovanel author gather-castle SCENE.json...
   drovanel --help | --version
 
 play    opens the game in a window; the mouse is the finger, Escape is the back key.
@@ -32,7 +33,8 @@ author  designers' tools: verify loads each file and reports its errors, and pla
         without files it proves every level of the level list (--screenshots DIR keeps each level's
         start and win pictures); sound renders a clip to a WAV
         file; fill makes each spawner's units once; fill-keys lists a level's key pins in its map (once; clear loadListStick to redo it);
-        save-start / save-end record a free pin's position as its start or end and put it back at its start.
+        save-start / save-end record a free pin's position as its start or end and put it back at its start;
+        gather-castle lists a castle popup's piece images from its BG (once; clear load to redo it).
 )";
 }
 
@@ -219,8 +221,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.sceneGiven) o.scene = o.level || !o.levelFile.empty() ? "MainGame" : "MainMenu";
   } else {
     cl.command = CommandLine::Command::Author;
-    if (args.size() < 2) throw UsageError("author expects a command: verify, sound, fill, fill-keys, save-start or save-end");
-    cl.author.command = OneOf("author", args[1], {"verify", "sound", "fill", "fill-keys", "save-start", "save-end"});
+    if (args.size() < 2) throw UsageError("author expects a command: verify, sound, fill, fill-keys, save-start, save-end or gather-castle");
+    cl.author.command = OneOf("author", args[1], {"verify", "sound", "fill", "fill-keys", "save-start", "save-end", "gather-castle"});
     for (size_t i = 2; i < args.size(); ++i) {
       if (args[i] == "--screenshots" && cl.author.command == "verify") {
         if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError("--screenshots expects a folder");

@@ -75,6 +75,7 @@ void MenuController::ShowCastleBadge() {
   CastlePanel* castle = castlePanel.Get();
   if (!castle) return;
   // Past the last piece there is no next price, and nothing to afford.
+  if (castle->Complete()) return;
   int step = DataParam::currentLevelCastle;
   if (step < 0 || step >= static_cast<int>(castle->prices.size())) return;
   if (Utils::currentCoin >= castle->prices[static_cast<size_t>(step)]) Show(msgAlert, true);
@@ -158,7 +159,11 @@ void MenuController::MoreApps() { dv::Application::OpenURL(Config::developerLink
 void MenuController::RateApp() { dv::Application::OpenURL(Config::storeLinkPrefix + Config::appID); }
 
 void MenuController::RewadPanelOpenClose() {
-  if (dv::SceneObject* panel = RewardPanel.Get()) panel->SetActive(!panel->activeSelf());
+  dv::SceneObject* panel = RewardPanel.Get();
+  if (!panel) return;
+  // Popups that send the player here (the castle, the shop) may sit later in the canvas.
+  if (!panel->activeSelf()) panel->SetAsLastSibling();
+  panel->SetActive(!panel->activeSelf());
 }
 
 void MenuController::GotPanelOpen() { Show(GotCoinPanel, true); }
