@@ -74,11 +74,11 @@ TEST(MainMenuSceneTest, EveryMenuButtonCallsItsHandlerAndTheClickSound) {
   struct Case {
     const char* button;
     const char* method;
-    bool click = true;  // Play sounds its own start instead
+    bool click = true;  // Play sounds its own start instead, the achievements list its own opening
   };
   const Case cases[] = {{"BtnPlay", "LoadScenePlay", false}, {"BtnSetting", "ShowSetting"},
                         {"BtnShop", "ShowSkinShop"},          {"BtnDailyGift", "ShowDailyReward"},
-                        {"BtnAchievement", "OpenAchievement"}, {"BtnCastle", "BtnShowCastle"},
+                        {"BtnAchievement", "OpenAchievement", false}, {"BtnCastle", "BtnShowCastle"},
                         {"BtnFreeCoins", "FreeCoins"},         {"BtnMoreApps", "MoreApps"},
                         {"BtnRate", "RateApp"}};
   for (const Case& c : cases) {
