@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedMenu.h"
 #include "TestSupport.h"
 #include "persistence/DataController.h"
 #include "persistence/Utils.h"
@@ -28,39 +29,16 @@ const char* const kRowPath = "Canvas/AchievmentPanel/Panel/Scroll/Content/Bouder
 
 // The shipped menu over an empty store, past its open-app cover, with row 0 on the
 // tiers {require 10, reward 100}, {require 20, reward 300}.
-struct AwardsMenu {
-  std::unique_ptr<dv::PreferenceStore> store = dv::PreferenceStore::OpenInMemory();
-  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  MenuController* menu = nullptr;
+struct AwardsMenu : dv::test::ShippedMenu {
   DataController* data = nullptr;
   AchievmentPanel* panel = nullptr;
 
   explicit AwardsMenu(bool openRequested = false) {
-    DataController::instance = nullptr;
-    MenuController::instance = nullptr;
-    MenuController::Once = true;  // the cover would hold every press for two seconds
     MenuController::openAchievement = openRequested;
-    EXPECT_TRUE(engine.scenes().LoadScene("MainMenu"));
-    Frames(3);
-    menu = MenuController::instance.Get();
+    Load();
     data = DataController::instance.Get();
     panel = menu ? menu->achievementPanel.Get() : nullptr;
     if (data) data->dataAchievement.infos[0].contents = {{100, 10}, {300, 20}};
-  }
-  ~AwardsMenu() { MenuController::Once = MenuController::openAchievement = false; }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Frame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame) + 1); }
-  bool Click(const std::string& name) {
-    dv::Vector2 at;
-    if (!engine.Extension<dv::UiSystem>().FindButtonPoint(name, at)) return false;
-    auto& input = engine.Extension<dv::InputSystem>();
-    input.PushPointerDown(0, at);
-    Frames(1);
-    input.PushPointerUp(0, at);
-    Frames(1);
-    return true;
   }
   BouderAchievment* Row(int i) {
     for (dv::SceneObject* o = &panel->object(); o;) {

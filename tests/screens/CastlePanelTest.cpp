@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedMenu.h"
 #include "TestSupport.h"
 #include "app/CastleContentCheck.h"
 #include "persistence/DataController.h"
@@ -33,12 +34,8 @@ constexpr int kPieces = DataController::kCastlePieces;
 
 // The shipped menu over a store seeded with a balance and castle progress, past its
 // open-app cover.
-struct CastleMenu {
-  std::unique_ptr<dv::PreferenceStore> store = dv::PreferenceStore::OpenInMemory();
-  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  MenuController* menu = nullptr;
+struct CastleMenu : dv::test::ShippedMenu {
   CastlePanel* castle = nullptr;
-  bool once = MenuController::Once;
 
   CastlePanel& panel() { return *castle; }
 
@@ -49,34 +46,13 @@ struct CastleMenu {
     for (int i = 0; i < kPieces; ++i)
       list += std::string(i ? "," : "") + "{\"unlock\":" + (built.count(i) ? "true" : "false") + "}";
     dv::Prefs::SetString(DataParam::SAVECASTLE, list + "]");
-    DataController::instance = nullptr;
-    MenuController::instance = nullptr;
-    MenuController::Once = true;  // the cover would hold every press for two seconds
     MenuController::openCastle = openAtStart;
-    EXPECT_TRUE(engine.scenes().LoadScene("MainMenu"));
-    Frames(3);
-    menu = MenuController::instance.Get();
+    Load();
     castle = menu ? menu->castlePanel.Get() : nullptr;
   }
   ~CastleMenu() {
-    MenuController::Once = once;
-    MenuController::openCastle = false;
     DataParam::currentLevelCastle = 0;
     Utils::currentCoin = 0;
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Frame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame) + 1); }
-  bool Click(const std::string& name) {
-    dv::Vector2 at;
-    if (!engine.Extension<dv::UiSystem>().FindButtonPoint(name, at)) return false;
-    auto& input = engine.Extension<dv::InputSystem>();
-    input.PushPointerDown(0, at);
-    Frames(1);
-    input.PushPointerUp(0, at);
-    Frames(1);
-    return true;
   }
   std::vector<SaveCastle>& pieces() { return DataController::instance->saveCastle; }
   std::set<int> Shown() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ShippedMenu.h"
 #include "TestSupport.h"
 #include "persistence/DataController.h"
 #include "persistence/Utils.h"
@@ -33,16 +34,9 @@ std::string TextOf(dv::SceneObject& tile, const char* child) {
 
 // The figures on the tiles are art, the amounts are code: they must not drift apart.
 TEST(DailyGiftPanelTest, TheShippedTilesPrintTheRewardTableAndNameThePrizeHero) {
-  auto store = dv::PreferenceStore::OpenInMemory();
-  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  DataController::instance = nullptr;
-  MenuController::instance = nullptr;
-  bool once = MenuController::Once;
-  MenuController::Once = true;
-  ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
-  engine.Frame(dv::test::kFrame);
-  MenuController::Once = once;
-  MenuController* menu = MenuController::instance.Get();
+  dv::test::ShippedMenu m;
+  m.Load();
+  MenuController* menu = m.menu;
   ASSERT_NE(menu, nullptr);
   DailyGiftPanel* gift = menu->_dailyGiftPanel.Get();
   ASSERT_NE(gift, nullptr);
@@ -121,16 +115,9 @@ TEST(DailyGiftPanelTest, OneCoinGiftMovesTheCalendarPerRunAndAClaimOfNoDayGrants
 
 // The prize reaches the shop's card at once, not at the next start.
 TEST(DailyGiftPanelTest, TheLastDaysHeroShowsOwnedInTheOpenMenusShop) {
-  auto store = dv::PreferenceStore::OpenInMemory();
-  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  DataController::instance = nullptr;
-  MenuController::instance = nullptr;
-  bool once = MenuController::Once;
-  MenuController::Once = true;
-  ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
-  engine.Frame(dv::test::kFrame);
-  MenuController::Once = once;
-  MenuController* menu = MenuController::instance.Get();
+  dv::test::ShippedMenu m;
+  m.Load();
+  MenuController* menu = m.menu;
   ASSERT_NE(menu, nullptr);
   SkinShopManager* shop = menu->shopManager.Get();
   ASSERT_NE(shop, nullptr);

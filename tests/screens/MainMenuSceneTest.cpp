@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "ShippedMenu.h"
 #include "TestSupport.h"
 #include "persistence/DataController.h"
 #include "persistence/Utils.h"
@@ -20,56 +21,12 @@ namespace {
 
 using dv::test::kFrame;
 
-// The shipped menu scene, loaded headless past its open-app cover.
-struct ShippedMenu {
-  std::unique_ptr<dv::PreferenceStore> store = dv::PreferenceStore::OpenInMemory();
-  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  MenuController* menu = nullptr;
-  bool once = MenuController::Once;
-  bool sound = Utils::isSoundOn;
-
-  ShippedMenu() {
-    DataController::instance = nullptr;
-    MenuController::instance = nullptr;
-    MenuController::Once = true;  // the cover would hold every press for two seconds
-    EXPECT_TRUE(engine.scenes().LoadScene("MainMenu"));
-    Frames(3);
-    menu = MenuController::instance.Get();
-  }
-  ~ShippedMenu() {
-    // The statics outlive the scene; later tests start from the app's own values.
-    MenuController::Once = once;
-    Utils::isSoundOn = sound;
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Frame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame) + 1); }
-  // Presses and releases the named button where it shows, as a player would.
-  bool Click(const std::string& name) {
-    dv::Vector2 at;
-    if (!engine.Extension<dv::UiSystem>().FindButtonPoint(name, at)) return false;
-    auto& input = engine.Extension<dv::InputSystem>();
-    input.PushPointerDown(0, at);
-    Frames(1);
-    input.PushPointerUp(0, at);
-    Frames(1);
-    return true;
-  }
-  dv::SceneObject* Named(const std::string& name) {
-    for (const auto& root : engine.roots()) {
-      std::vector<dv::SceneObject*> all{root.get()};
-      for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i]->name() == name) return all[i];
-        for (const auto& c : all[i]->children()) all.push_back(c.get());
-      }
-    }
-    return nullptr;
-  }
+struct LoadedMenu : dv::test::ShippedMenu {
+  LoadedMenu() { Load(); }
 };
 
 TEST(MainMenuSceneTest, EveryMenuButtonCallsItsHandlerAndTheClickSound) {
-  ShippedMenu m;
+  LoadedMenu m;
   ASSERT_NE(m.menu, nullptr);
   struct Case {
     const char* button;
@@ -102,7 +59,7 @@ TEST(MainMenuSceneTest, EveryMenuButtonCallsItsHandlerAndTheClickSound) {
 }
 
 TEST(MainMenuSceneTest, SettingsOpenFlipASwitchAndCloseThroughTheirAnimation) {
-  ShippedMenu m;
+  LoadedMenu m;
   ASSERT_NE(m.menu, nullptr);
   SettingPanel* settings = m.menu->_settingPanel.Get();
   ASSERT_NE(settings, nullptr);
@@ -125,7 +82,7 @@ TEST(MainMenuSceneTest, SettingsOpenFlipASwitchAndCloseThroughTheirAnimation) {
 }
 
 TEST(MainMenuSceneTest, PlayShowsTheLoadingCoverThenLoadsThePlayScene) {
-  ShippedMenu m;
+  LoadedMenu m;
   ASSERT_NE(m.menu, nullptr);
   dv::SceneObject* cover = m.menu->loadingPanel.Get();
   ASSERT_NE(cover, nullptr);

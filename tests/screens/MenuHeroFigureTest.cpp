@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ShippedMenu.h"
 #include "TestSupport.h"
 #include "persistence/DataParam.h"
 #include "platform/anim/SkeletonWidget.h"
@@ -20,26 +21,21 @@ std::string Worn(dv::SkeletonWidget& figure) {
 }
 
 TEST(MenuHeroFigureTest, TheMenusHeroWearsTheChosenHeroAndChangesWithIt) {
-  auto store = dv::PreferenceStore::OpenInMemory();
-  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  bool once = MenuController::Once;
-  MenuController::Once = true;
+  dv::test::ShippedMenu m;
   DataParam::currentHero = 0;
-  ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
-  engine.Frame(dv::test::kFrame);
-  MenuController::Once = once;
-  dv::SceneObject* hero = engine.FindObject("Canvas/Menu/HeroStage/Hero");
+  m.Load();
+  dv::SceneObject* hero = m.engine.FindObject("Canvas/Menu/HeroStage/Hero");
   ASSERT_NE(hero, nullptr);
   MenuHeroFigure* figure = hero->GetComponent<MenuHeroFigure>();
   ASSERT_NE(figure, nullptr);
   std::string rookie = Worn(*figure->figure);
 
   DataParam::currentHero = 1;
-  engine.Frame(dv::test::kFrame);
+  m.Frames(1);
   std::string ranger = Worn(*figure->figure);
   EXPECT_NE(ranger, rookie);
   DataParam::currentHero = 0;
-  engine.Frame(dv::test::kFrame);
+  m.Frames(1);
   EXPECT_EQ(Worn(*figure->figure), rookie);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedMenu.h"
 #include "TestSupport.h"
 #include "persistence/DataController.h"
 #include "persistence/DataParam.h"
@@ -29,38 +30,15 @@ constexpr int kRanger = 1;     // a 2000-coin skin
 constexpr int kLuckyStar = 5;  // won from the daily gift
 
 // The shipped menu past its open-app cover, with the shop opened by its button.
-struct ShopMenu {
-  std::unique_ptr<dv::PreferenceStore> store = dv::PreferenceStore::OpenInMemory();
-  dv::Engine engine{dv::EngineOptions{DROVANEL_SOURCE_ASSETS, 1}};
-  bool once = MenuController::Once;
-  MenuController* menu = nullptr;
+struct ShopMenu : dv::test::ShippedMenu {
   SkinShopManager* shop = nullptr;
 
   explicit ShopMenu(int coins = 0) {
     store->SetInt("totalcoin", coins);
-    DataController::instance = nullptr;
-    MenuController::instance = nullptr;
-    MenuController::Once = true;
-    EXPECT_TRUE(engine.scenes().LoadScene("MainMenu"));
-    Frames(3);
-    menu = MenuController::instance.Get();
+    Load();
     shop = menu->shopManager.Get();
     EXPECT_TRUE(Click("BtnShop"));
     Frames(30);
-  }
-  ~ShopMenu() { MenuController::Once = once; }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Frame(kFrame);
-  }
-  bool Click(const std::string& name) {
-    dv::Vector2 at;
-    if (!engine.Extension<dv::UiSystem>().FindButtonPoint(name, at)) return false;
-    auto& input = engine.Extension<dv::InputSystem>();
-    input.PushPointerDown(0, at);
-    Frames(1);
-    input.PushPointerUp(0, at);
-    Frames(1);
-    return true;
   }
   bool TapItem(int i) { return Click("SkinShopItem_" + std::to_string(i)); }
   SkinShopItem& Item(int i) { return *shop->skinShopItem[static_cast<size_t>(i)]; }
