@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
+#include "GameRuns.h"
 #include "persistence/DataParam.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/prefs/TempFolder.h"
 
 namespace dv {
 namespace {
@@ -16,20 +12,15 @@ namespace {
 // A player with coins builds the first castle piece from the menu, leaves, and finds
 // it standing, paid for, at the next start.
 TEST(CastleFlowTest, APieceBuiltFromTheMenuStandsAtTheNextStart) {
-  test::TempFolder folder;
-  std::string data = folder / "data";
+  test::GameRuns runs;
+  std::string data = runs.data();
   {
     auto store = PreferenceStore::Open(data);
     ASSERT_TRUE(store->SetInt(DataParam::TOTALCOIN, 250));
   }
   auto run = [&](const std::string& script, std::vector<std::string> more) {
-    std::string path = folder / "script.json";
-    std::ofstream(path) << script;
-    std::vector<std::string> args = {"sim", "--data-dir", data, "--script", path, "--ads", "nofill"};
-    args.insert(args.end(), more.begin(), more.end());
-    std::ostringstream out, err;
-    EXPECT_EQ(RunCommandLine(args, out, err), 0) << err.str();
-    return nlohmann::json::parse(out.str(), nullptr, false);
+    more.insert(more.begin(), {"--ads", "nofill"});
+    return runs.Run(script, more);
   };
   nlohmann::json first = run(R"([
     { "t": 3, "click": "BtnCastle" }, { "t": 3.5, "click": "btnBuy" }, { "t": 6, "click": "btnCloseAnimPanel" },

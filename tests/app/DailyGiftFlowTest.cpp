@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
-#include "platform/prefs/TempFolder.h"
+#include "GameRuns.h"
 
 namespace dv {
 namespace {
@@ -31,16 +28,10 @@ struct Start {
 };
 
 // App starts on one data folder with the clock set, as a player walking the calendar.
-struct Player {
-  test::TempFolder folder;
-  int scripts = 0;
-
+struct Player : test::GameRuns {
   nlohmann::json Run(const Start& start) {
-    std::string path = folder / ("script_" + std::to_string(scripts++) + ".json");
-    std::ofstream(path) << start.script;
-    std::vector<std::string> args = {"sim",     "--data-dir", folder / "data", "--script", path,
-                                     "--date",  start.date,   "--ads",         start.video ? "fill" : "nofill",
-                                     "--seconds", std::to_string(start.seconds)};
+    std::vector<std::string> args = {"--date", start.date, "--ads", start.video ? "fill" : "nofill", "--seconds",
+                                     std::to_string(start.seconds)};
     if (start.time) args.insert(args.end(), {"--time", start.time});
     for (int day = 1; day <= 7; ++day) {
       std::string tile = kPopup + "RewardItem_" + std::to_string(day);
@@ -50,10 +41,7 @@ struct Player {
       args.insert(args.end(), {"--query", kPopup + q});
     args.insert(args.end(), {"--query", "MenuController.warningDailyReward.active", "--query",
                              "MenuController.NoAdsPanel.active"});
-    std::ostringstream out, err;
-    int status = RunCommandLine(args, out, err);
-    EXPECT_EQ(status, 0) << err.str();
-    return status == 0 ? nlohmann::json::parse(out.str()) : nlohmann::json::object();
+    return GameRuns::Run(start.script, args);
   }
 };
 

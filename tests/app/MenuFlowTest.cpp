@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
-#include "platform/prefs/TempFolder.h"
+#include "GameRuns.h"
 
 namespace dv {
 namespace {
 
-// Runs of the game on one data folder, as a player starting it again and again.
-struct Player {
-  test::TempFolder folder;
-  int scripts = 0;
-
+// Runs last 20 s unless a test gives another length.
+struct Player : test::GameRuns {
   nlohmann::json Run(const std::string& script, std::vector<std::string> more = {}) {
-    std::string path = folder / ("script_" + std::to_string(scripts++) + ".json");
-    std::ofstream(path) << script;
-    std::vector<std::string> args = {"sim", "--data-dir", folder / "data", "--script", path, "--seconds", "20"};
-    args.insert(args.end(), more.begin(), more.end());
-    std::ostringstream out, err;
-    int status = RunCommandLine(args, out, err);
-    EXPECT_EQ(status, 0) << err.str();
-    return status == 0 ? nlohmann::json::parse(out.str()) : nlohmann::json::object();
+    more.insert(more.begin(), {"--seconds", "20"});
+    return GameRuns::Run(script, more);
   }
 };
 

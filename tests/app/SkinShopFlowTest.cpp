@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
+#include "GameRuns.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/prefs/TempFolder.h"
 
 namespace dv {
 namespace {
@@ -15,17 +11,12 @@ namespace {
 // A skin bought and chosen in one start of the game is the one the hero wears in the
 // next start's level.
 TEST(SkinShopFlowTest, ASkinBoughtAndChosenIsWornInTheNextRunsLevel) {
-  test::TempFolder folder;
-  std::string data = folder / "data";
+  test::GameRuns runs;
+  std::string data = runs.data();
   PreferenceStore::Open(data)->SetInt("totalcoin", 2000);
   auto run = [&](const std::string& script, std::vector<std::string> more) {
-    std::string path = folder / "script.json";
-    std::ofstream(path) << script;
-    std::vector<std::string> args = {"sim", "--data-dir", data, "--script", path, "--ads", "nofill"};
-    args.insert(args.end(), more.begin(), more.end());
-    std::ostringstream out, err;
-    EXPECT_EQ(RunCommandLine(args, out, err), 0) << err.str();
-    return nlohmann::json::parse(out.str());
+    more.insert(more.begin(), {"--ads", "nofill"});
+    return runs.Run(script, more);
   };
   nlohmann::json shop = run(R"([
     { "t": 3, "click": "BtnShop" }, { "t": 4, "click": "SkinShopItem_1" }, { "t": 4.5, "click": "btnBuyNow" },
