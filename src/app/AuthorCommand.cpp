@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 
@@ -151,6 +152,24 @@ bool WriteLevel(const std::string& file, const Ordered& doc, std::ostream& err) 
   return true;
 }
 
+using Roots = std::vector<std::unique_ptr<SceneObject>>;
+
+// The rewriting commands' one loop: each level is read, `step` changes its document
+// (saying whether it changed anything, and false for a fault), and it is written back
+// only when changed.
+int RewriteEach(Engine& engine, const std::vector<std::string>& files, std::ostream& err,
+                const std::function<bool(const std::string&, Ordered&, const Roots&, bool&)>& step) {
+  int failures = 0;
+  for (const std::string& file : files) {
+    Ordered doc;
+    const Roots* roots = ReadLevel(engine, file, doc, err);
+    bool changed = false;
+    if (!roots || !step(file, doc, *roots, changed)) ++failures;
+    if (changed && !WriteLevel(file, doc, err)) ++failures;
+  }
+  return failures ? 2 : 0;
+}
+
 // Key pins under the map, active ones only, in hierarchy order. The key flag and the
 // active flag are the resolved ones: a pin placed from the pin template is a key pin by it.
 void CollectKeyPins(const Ordered& map, const SceneObject& loadedMap, std::vector<int64_t>& ids,
@@ -199,22 +218,13 @@ bool FillMaps(Ordered& root, const SceneObject& loadedRoot, std::ostream& out, s
 
 int AuthorCommand::FillKeys(std::ostream& out, std::ostream& err) {
   Engine engine({assetsRoot_, 1});
-  int failures = 0;
-  for (const std::string& file : options_.files) {
-    Ordered doc;
-    const auto* roots = ReadLevel(engine, file, doc, err);
-    if (!roots) {
-      ++failures;
-      continue;
-    }
+  return RewriteEach(engine, options_.files, err, [&](const std::string& file, Ordered& doc, const Roots& roots,
+                                                       bool& changed) {
     std::vector<std::string> unnamed;
-    bool changed = false;
-    for (size_t i = 0; i < roots->size(); ++i) changed |= FillMaps(doc["objects"][i], *(*roots)[i], out, unnamed);
+    for (size_t i = 0; i < roots.size(); ++i) changed |= FillMaps(doc["objects"][i], *roots[i], out, unnamed);
     for (const std::string& name : unnamed) err << file << ": key pin " << name << " has no id and cannot be listed\n";
-    if (!changed) continue;
-    if (!WriteLevel(file, doc, err)) ++failures;
-  }
-  return failures ? 2 : 0;
+    return true;
+  });
 }
 
 namespace {
@@ -231,33 +241,18 @@ Ordered* FindNamed(Ordered& object, const std::string& name) {
 
 int AuthorCommand::FillSpawners(std::ostream& out, std::ostream& err) {
   Engine engine({assetsRoot_, 1});
-  int failures = 0;
-  for (const std::string& file : options_.files) {
-    Ordered doc;
-    const auto* roots = ReadLevel(engine, file, doc, err);
-    if (!roots) {
-      ++failures;
-      continue;
-    }
-    bool changed = false;
-    if (!SpawnerFiller(engine, out, err).Fill(doc, *roots, changed)) ++failures;
-    if (!changed) continue;
-    if (!WriteLevel(file, doc, err)) ++failures;
-  }
-  return failures ? 2 : 0;
+  return RewriteEach(engine, options_.files, err, [&](const std::string&, Ordered& doc, const Roots& roots,
+                                                       bool& changed) {
+    return SpawnerFiller(engine, out, err).Fill(doc, roots, changed);
+  });
 }
 
 int AuthorCommand::GatherCastle(std::ostream& out, std::ostream& err) {
   Engine engine({assetsRoot_, 1});
-  int failures = 0;
-  for (const std::string& file : options_.files) {
-    Ordered doc;
-    const auto* roots = ReadLevel(engine, file, doc, err);
-    bool changed = false;
-    if (!roots || !CastleGatherer(out, err).Gather(doc, *roots, changed)) ++failures;
-    if (changed && !WriteLevel(file, doc, err)) ++failures;
-  }
-  return failures ? 2 : 0;
+  return RewriteEach(engine, options_.files, err, [&](const std::string&, Ordered& doc, const Roots& roots,
+                                                       bool& changed) {
+    return CastleGatherer(out, err).Gather(doc, roots, changed);
+  });
 }
 
 int AuthorCommand::SavePinPosition(std::ostream& out, std::ostream& err) {
