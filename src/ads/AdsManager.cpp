@@ -1,4 +1,5 @@
 #include "ads/AdsManager.h"
+#include "devtools/DConsole.h"
 
 #include "ads/Config.h"
 #include "ads/GoogleAdMobController_Single.h"

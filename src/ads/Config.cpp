@@ -1,4 +1,5 @@
 #include "ads/Config.h"
+#include "devtools/DConsole.h"
 
 #include "platform/engine/Reflection.h"
 #include "platform/services/PlatformServices.h"

@@ -1,4 +1,5 @@
 #include "ads/GoogleAdMobController_Single.h"
+#include "devtools/DConsole.h"
 
 #include "ads/AdsManager.h"
 #include "platform/engine/Engine.h"
@@ -86,7 +87,9 @@ bool GoogleAdMobController_Single::Connected() const {
 
 bool GoogleAdMobController_Single::Flag(const char* key) { return dv::Prefs::GetInt(key, 0) == 1; }
 
-void GoogleAdMobController_Single::PrintStatus(const std::string& message) const { dv::Log::Info(message); }
+void GoogleAdMobController_Single::PrintStatus(const std::string& message) const { DConsole::Log(message); }
+
+void GoogleAdMobController_Single::PrintWarning(const std::string& message) const { DConsole::LogWarning(message); }
 
 void GoogleAdMobController_Single::HandleInitCompleteAction() { PrintStatus("Initialization complete."); }
 
@@ -116,7 +119,7 @@ void GoogleAdMobController_Single::Attach(dv::Ad& ad, const std::string& label, 
   ad.events.failedToLoad = [label, isBanner](const std::string& error) {
     auto* c = instance.Get();
     if (!c) return;
-    c->PrintStatus(label + " failed to load with error: " + error);
+    c->PrintWarning(label + " failed to load with error: " + error);
     if (isBanner) c->OnAdFailedToLoadEvent.Invoke();
   };
   ad.events.impression = [label] {
@@ -140,7 +143,7 @@ void GoogleAdMobController_Single::Attach(dv::Ad& ad, const std::string& label, 
   };
   if (!isBanner)
     ad.events.failedToShow = [label](const std::string& error) {
-      if (auto* c = instance.Get()) c->PrintStatus(label + " failed to show with error: " + error);
+      if (auto* c = instance.Get()) c->PrintWarning(label + " failed to show with error: " + error);
     };
   ad.events.paid = [label](const std::string& currency, int64_t value) {
     if (auto* c = instance.Get())
@@ -166,11 +169,11 @@ dv::AdNetwork::LoadCallback GoogleAdMobController_Single::Store(
     auto* c = instance.Get();
     if (!c) return;
     if (!error.empty()) {
-      c->PrintStatus(label + " failed to load with error: " + error);
+      c->PrintWarning(label + " failed to load with error: " + error);
       return;
     }
     if (!ad) {
-      c->PrintStatus(label + " failed to load.");
+      c->PrintWarning(label + " failed to load.");
       return;
     }
     c->*slot = ad;
@@ -297,7 +300,7 @@ bool GoogleAdMobController_Single::isRewardedAvailable() const { return rewarded
 void GoogleAdMobController_Single::ShowRewardedAd() {
   if (!Connected() || Flag("RemoveAds")) return;
   if (!rewardedAd) {
-    PrintStatus("Rewarded ad is not ready yet.");
+    PrintWarning("Rewarded ad is not ready yet.");
     Request_RewardedAds();
     return;
   }
@@ -317,7 +320,7 @@ void GoogleAdMobController_Single::RequestAndLoadRewardedInterstitialAd() {
 
 void GoogleAdMobController_Single::ShowRewardedInterstitialAd() {
   if (!rewardedInterstitialAd) {
-    PrintStatus("Rewarded interstitial ad is not ready yet.");
+    PrintWarning("Rewarded interstitial ad is not ready yet.");
     return;
   }
   Network().Show(rewardedInterstitialAd, [](const dv::Reward& reward) {
@@ -327,7 +330,7 @@ void GoogleAdMobController_Single::ShowRewardedInterstitialAd() {
 
 void GoogleAdMobController_Single::ShowRewardedInterstitialAd(std::function<void(const dv::Reward&)> rewardCallback) {
   if (!rewardedInterstitialAd) {
-    PrintStatus("Rewarded interstitial ad is not ready yet.");
+    PrintWarning("Rewarded interstitial ad is not ready yet.");
     return;
   }
   Network().Show(rewardedInterstitialAd, [rewardCallback](const dv::Reward& reward) {

@@ -76,6 +76,8 @@ class GoogleAdMobController_Single : public dv::Component {
   struct AdRequest {};
   AdRequest CreateAdRequest() const { return {}; }
   void PrintStatus(const std::string& message) const;
+  // A load or show that failed: a warning line.
+  void PrintWarning(const std::string& message) const;
   void HandleInitCompleteAction();
   void OnAppStateChanged(bool foreground);
   void LoadUmpScene() {}

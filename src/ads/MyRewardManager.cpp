@@ -1,4 +1,5 @@
 #include "ads/MyRewardManager.h"
+#include "devtools/DConsole.h"
 
 #include "ads/AdsManager.h"
 #include "ads/MainThreadQueue.h"

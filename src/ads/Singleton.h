@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-#include "devtools/DConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
+
+// Told when Instance() finds no live instance (through the developers' log).
+void WarnNoSingletonYet(const std::string& typeName);
 
 // A scene component of which one instance is reached through Instance(). A later
 // copy removes its own object at creation; asking before any exists finds one in
@@ -14,7 +16,7 @@ class Singleton : public dv::Component {
   static T* Instance() {
     if (T* live = _instance.Get()) return live;
     std::string name = TypeName();
-    DConsole::LogWarning("Singleton: no instance of " + name + " yet; looking for one");
+    WarnNoSingletonYet(name);
     dv::Engine* engine = dv::Engine::Current();
     if (!engine) return nullptr;
     if (T* found = engine->FindComponent<T>(false)) {
@@ -26,6 +28,8 @@ class Singleton : public dv::Component {
     return made;
   }
   static bool HasInstance() { return _instance.Get() != nullptr; }
+  // The live instance, or null; never looks for or makes one.
+  static T* Existing() { return _instance.Get(); }
 
   // The creation step; derived types that override it run this first.
   void OnCreate() override {

@@ -14,9 +14,10 @@ const char* UsageText() {
 
 usage:
   drovanel [play] [--data-dir DIR] [--window WxH] [--fullscreen] [--offline] [--ads fill|nofill|slow] [--stats]
+                  [--debug]
   drovanel sim    [--scene NAME] [--level N | --level-file PATH] [--script FILE] [--seconds S]
                   [--until outcome|panel] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--time HH:MM]
-                  [--offline] [--ads fill|nofill|slow] [--stats] [--query PATH]... [--screenshot T:FILE.png]...
+                  [--offline] [--ads fill|nofill|slow] [--stats] [--debug] [--query PATH]... [--screenshot T:FILE.png]...
   drovanel author verify [--screenshots DIR] [FILES...]
   drovanel author sound CLIP.json OUT.wav
   drovanel author fill LEVEL.json...
@@ -100,6 +101,7 @@ void AddCommon(OptionTable& t, CommonOptions& o) {
   t.withValue["--ads"] = [&o](const std::string& v) { o.ads = OneOf("--ads", v, {"fill", "nofill", "slow"}); };
   t.flags["--offline"] = [&o] { o.offline = true; };
   t.flags["--stats"] = [&o] { o.stats = true; };
+  t.flags["--debug"] = [&o] { o.debug = true; };
 }
 
 void ParseOptions(const std::vector<std::string>& args, size_t from, OptionTable& table, const char* command) {

@@ -20,6 +20,7 @@ struct CommonOptions {
   bool offline = false;
   std::string ads = "fill";
   bool stats = false;  // print where the frames' time went at exit
+  bool debug = false;  // the developers' console and screenshot key
 };
 
 struct PlayOptions : CommonOptions {

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/DataFolder.h"
+#include "app/DeveloperTools.h"
 #include "persistence/Utils.h"
 #include "devtools/PhysicsDebugView.h"
 #include "platform/audio/AudioSystem.h"
@@ -92,6 +93,8 @@ int PlayCommand::Run(std::ostream& err) {
       SceneObject* debugView = engine.CreateObject("PhysicsDebugView");
       debugView->AddComponent<PhysicsDebugView>();
       debugView->KeepAlive();
+      if (options_.debug)
+        if (std::string bad = DeveloperTools::Place(engine); !bad.empty()) err << "drovanel: " << bad << "; no console\n";
       Uint64 last = SDL_GetPerformanceCounter();
       bool running = true;
       while (running) {

@@ -1,6 +1,7 @@
 #include "app/SimRunner.h"
 
 #include "app/DataFolder.h"
+#include "app/DeveloperTools.h"
 #include "app/ObjectLocator.h"
 #include "app/SimObserver.h"
 #include "game/levelplay/GameManager.h"
@@ -171,6 +172,8 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     }
   }
   engine.scenes().LoadScene(options_.scene);
+  if (options_.debug)
+    if (std::string problem = DeveloperTools::Place(engine); !problem.empty()) Log::Error(problem + "; no console");
 
   long frames = std::lround(std::ceil(options_.seconds / kFrameSeconds - 1e-6));
   SimObserver observer(events);

@@ -31,6 +31,16 @@ void DataController::OnCreate() {
   instance = this;
   object().KeepAlive();
   LoadData();
+  // An erased store means a fresh start: what memory holds must not be saved back over it.
+  clearedHandle_ = Prefs::AddClearedListener([this] {
+    Utils::LoadGameData();
+    LoadData();
+  });
+}
+
+void DataController::OnDestroy() {
+  if (clearedHandle_) Prefs::RemoveClearedListener(clearedHandle_);
+  clearedHandle_ = 0;
 }
 
 void DataController::OnAppFocus(bool focused) {

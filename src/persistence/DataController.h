@@ -30,6 +30,7 @@ class DataController : public dv::Component {
   void OnCreate() override;
   void OnAppFocus(bool focused) override;
   void OnAppPause(bool paused) override;
+  void OnDestroy() override;
 
   void LoadData();
   // Every value of this holder, in one transaction.
@@ -47,4 +48,5 @@ class DataController : public dv::Component {
   std::string strCastle;
   int currentLevel = 0;
   bool checkAchi = false;
+  int clearedHandle_ = 0;
 };

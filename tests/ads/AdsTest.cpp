@@ -87,8 +87,8 @@ TEST(AdsTest, WithoutAConnectionAtStartALaterShowRequestsTheBanner) {
   // The app-open ad and the video are still asked for, and fail as a real network's loads do.
   EXPECT_EQ(s.controller->appOpenAd, nullptr);
   EXPECT_EQ(s.controller->rewardedAd, nullptr);
-  EXPECT_TRUE(log.Contains(dv::LogType::Info, "App open ad failed to load with error: No network connection."));
-  EXPECT_TRUE(log.Contains(dv::LogType::Info, "Rewarded ad failed to load with error: No network connection."));
+  EXPECT_TRUE(log.Contains(dv::LogType::Warning, "App open ad failed to load with error: No network connection."));
+  EXPECT_TRUE(log.Contains(dv::LogType::Warning, "Rewarded ad failed to load with error: No network connection."));
   s.t.engine.Extension<dv::PlatformServices>().SetReachability(dv::NetworkReachability::ReachableViaLocalAreaNetwork);
   s.controller->Right_ShowBannerAd();
   s.Seconds(1);

@@ -54,7 +54,7 @@ Engine::~Engine() {
 Engine* Engine::Current() { return current; }
 
 void Engine::ReportException(const Component& component, const char* hook, const char* what) {
-  Log::Exception(component.Path() + "." + hook + ": " + what);
+  Log::Exception(what, component.Path() + "." + hook);
 }
 
 // ---------------------------------------------------------------- objects
@@ -409,9 +409,9 @@ void Engine::RunSystem(EngineSystem& system, const char* phase, F&& call) {
   try {
     call();
   } catch (const std::exception& e) {
-    Log::Exception(TypeNameOf(typeid(system)) + "." + phase + ": " + e.what());
+    Log::Exception(e.what(), TypeNameOf(typeid(system)) + "." + phase);
   } catch (...) {
-    Log::Exception(TypeNameOf(typeid(system)) + "." + phase + ": unknown exception");
+    Log::Exception("unknown exception", TypeNameOf(typeid(system)) + "." + phase);
   }
 }
 

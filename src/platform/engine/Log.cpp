@@ -8,7 +8,7 @@ namespace dv {
 namespace {
 struct Entry {
   int handle;
-  Log::Listener listener;
+  Log::MessageListener listener;
 };
 std::vector<Entry>& Listeners() {
   static std::vector<Entry> listeners;
@@ -28,15 +28,15 @@ const char* LogTypeName(LogType type) {
   return "info";
 }
 
-void Log::Write(LogType type, std::string_view text) {
+void Log::Write(LogType type, std::string_view text, std::string_view origin) {
   // A listener that logs would recurse forever; its lines are dropped instead.
   if (writing) return;
   writing = true;
-  std::string line(text);
+  std::string message(text), from(origin);
   auto& listeners = Listeners();
   for (size_t i = 0; i < listeners.size(); ++i) {
     try {
-      listeners[i].listener(type, line);
+      listeners[i].listener(message, from, type);
     } catch (...) {
     }
   }
@@ -44,6 +44,13 @@ void Log::Write(LogType type, std::string_view text) {
 }
 
 int Log::AddListener(Listener listener) {
+  return AddMessageListener(
+      [listener = std::move(listener)](const std::string& message, const std::string& origin, LogType type) {
+        listener(type, origin.empty() ? message : origin + ": " + message);
+      });
+}
+
+int Log::AddMessageListener(MessageListener listener) {
   int handle = nextHandle++;
   Listeners().push_back({handle, std::move(listener)});
   return handle;

@@ -72,9 +72,9 @@ void RoutineScheduler::Run(Record& r, std::coroutine_handle<> point) {
       try {
         std::rethrow_exception(error);
       } catch (const std::exception& e) {
-        Log::Exception(where + " routine: " + e.what());
+        Log::Exception(e.what(), where + " routine");
       } catch (...) {
-        Log::Exception(where + " routine: unknown exception");
+        Log::Exception("unknown exception", where + " routine");
       }
     }
   } else if (!r.resumePoint) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,11 @@ class Prefs {
   static bool SetFloat(std::string_view key, float value);
   static bool SetString(std::string_view key, std::string_view value);
   static bool DeleteKey(std::string_view key);
+  // Erases every key, then tells the cleared listeners, so that values held in
+  // memory are read again (as defaults) instead of being written back later.
   static void DeleteAll();
+  static int AddClearedListener(std::function<void()> listener);
+  static void RemoveClearedListener(int handle);
   static PreferenceStore& Store();
 
   // Writes made while it lives reach the store in one transaction: all or none.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -206,6 +207,23 @@ std::string RenderSystem::Capture(const std::string& file) {
   DrawFrame();
   resources.SetRasteriseInBackground(background);
   return backend_->SavePng(file);
+}
+
+std::string RenderSystem::Capture(const std::string& file, int factor) {
+  if (factor <= 1 && backend_) return Capture(file);
+  factor = std::max(1, factor);
+  std::string error;
+  int width = static_cast<int>(std::lround(screenSize_.x)) * factor;
+  int height = static_cast<int>(std::lround(screenSize_.y)) * factor;
+  std::unique_ptr<HeadlessBackend> large = HeadlessBackend::Create(width, height, error);
+  if (!large) return error;
+  RenderBackend* previous = backend_;
+  Vector2 size = screenSize_;
+  SetBackend(large.get());
+  std::string problem = Capture(file);
+  SetBackend(previous);
+  screenSize_ = size;
+  return problem;
 }
 
 }  // namespace dv

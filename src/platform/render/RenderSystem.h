@@ -64,6 +64,9 @@ class RenderSystem : public EngineSystem {
   void DrawFrame();
   // Draws the current state and saves it as a PNG; the reason when it cannot, else empty.
   std::string Capture(const std::string& file);
+  // The same at `factor` times the play field's size in each direction (art is
+  // rasterised at that size, so the picture is sharp), drawn apart from the back end.
+  std::string Capture(const std::string& file, int factor);
   // Renderers drawn by the last DrawFrame (those in view).
   size_t drawnLastFrame() const { return drawn_; }
 

@@ -75,8 +75,9 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
 
 std::string TextBlock::Key() const {
   char head[160];
-  std::snprintf(head, sizeof head, "%d|%d|%d|%02x%02x%02x|%d|%d|%.3f|", richText ? 1 : 0, fontSize, bold ? 1 : 0,
-                Byte(color.r), Byte(color.g), Byte(color.b), static_cast<int>(alignment), wrapWidth, lineSpacing);
+  std::snprintf(head, sizeof head, "%d|%d|%d|%02x%02x%02x|%d|%d|%.3f|%d+%d|", richText ? 1 : 0, fontSize,
+                bold ? 1 : 0, Byte(color.r), Byte(color.g), Byte(color.b), static_cast<int>(alignment), wrapWidth,
+                lineSpacing, bandTop, bandHeight);
   return head + text;
 }
 
@@ -188,10 +189,14 @@ SDL_Surface* RenderText(const TextBlock& block, const TextLayout& layout) {
   TTF_Font* boldFont = FontLibrary::Get(true, size);
   if (!regular) return nullptr;
   if (!boldFont) boldFont = regular;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  int top = block.bandHeight > 0 ? std::clamp(block.bandTop, 0, layout.height - 1) : 0;
+  int height = block.bandHeight > 0 ? std::min(block.bandHeight, layout.height - top) : layout.height;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, layout.width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
+  int lineHeight = TTF_FontLineSkip(regular);
   SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
   for (const auto& p : layout.pieces) {
+    if (p.y + lineHeight <= top || p.y >= top + height) continue;
     std::string t = p.text;
     while (!t.empty() && t.back() == ' ') t.pop_back();
     if (t.empty()) continue;
@@ -200,7 +205,7 @@ SDL_Surface* RenderText(const TextBlock& block, const TextLayout& layout) {
     if (!s) continue;
     // Pieces do not overlap: copying keeps the glyphs' own alpha.
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    SDL_Rect dst{p.x, p.y, s->w, s->h};
+    SDL_Rect dst{p.x, p.y - top, s->w, s->h};
     SDL_BlitSurface(s, nullptr, out, &dst);
     SDL_FreeSurface(s);
   }

@@ -32,6 +32,10 @@ struct TextBlock {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   int wrapWidth = 0;  // pixels; 0 keeps each line whole
   float lineSpacing = 1.0f;
+  // Only rows [bandTop, bandTop + bandHeight) of the laid-out block are rendered
+  // (pixels from its top; height 0: all), so a tall block needs no tall texture.
+  int bandTop = 0;
+  int bandHeight = 0;
 
   // Identifies the rendered look (the text cache's key).
   std::string Key() const;
@@ -60,7 +64,7 @@ class FontLibrary {
 // Splits into lines (at newlines, and at spaces to fit wrapWidth) and measures.
 // Tags that cannot be parsed are laid out as plain text.
 TextLayout LayoutText(const TextBlock& block);
-// Renders a laid-out block into a new ARGB surface (null when empty or without a font).
+// Renders a laid-out block, or its band, into a new ARGB surface (null when empty or without a font).
 SDL_Surface* RenderText(const TextBlock& block, const TextLayout& layout);
 
 }  // namespace dv

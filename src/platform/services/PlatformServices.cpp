@@ -16,6 +16,7 @@ void PlatformServices::Configure(const std::string& dataDir, bool offline, bool 
   else
     links_ = std::make_unique<DesktopLinkOpener>();
   analytics_ = std::make_unique<Analytics>(dataDir);
+  dataFolder_ = dataDir;
 }
 
 const char* PlatformServices::version() const { return DROVANEL_VERSION; }

@@ -22,6 +22,8 @@ class PlatformServices : public EngineSystem {
   explicit PlatformServices(Engine& engine);
 
   void Configure(const std::string& dataDir, bool offline, bool headless);
+  // Where the run keeps its files (empty before Configure).
+  const std::string& dataFolder() const { return dataFolder_; }
 
   const char* version() const;
   NetworkReachability internetReachability() const { return reachability_; }
@@ -37,6 +39,7 @@ class PlatformServices : public EngineSystem {
   std::unique_ptr<LinkOpener> links_;
   std::unique_ptr<Analytics> analytics_;
   bool quitRequested_ = false;
+  std::string dataFolder_;
 };
 
 // The running engine's services, for components.

@@ -10,6 +10,12 @@
 
 namespace dv {
 
+namespace {
+// Texts this long are measured apart and drawn in bands of whole chunks of rows.
+constexpr size_t kLongText = 4096;
+constexpr int kBandChunk = 1024;
+}  // namespace
+
 DV_COMPONENT(TextWidget) {
   type.Base<Widget>()
       .Field("text", &TextWidget::text)
@@ -39,6 +45,13 @@ void TextWidget::Refresh(float ppu, float rectWidth) {
   block_.bold = bold;
   block_.alignment = alignment;
   block_.lineSpacing = lineSpacing;
+  block_.bandTop = block_.bandHeight = 0;
+  longWidth_ = longHeight_ = 0;
+  if (text.size() >= kLongText) {
+    TextLayout measured = LayoutText(block_);
+    longWidth_ = measured.width;
+    longHeight_ = measured.height;
+  }
   key_ = "t" + block_.Key();
   ready_ = true;
   if (textChanged && richText) {
@@ -55,11 +68,18 @@ void TextWidget::Draw(UiPainter& painter, const UiRect& rect, const Affine2& wor
   float ppu = world.ScaleY();
   if (ppu <= 0) return;
   Refresh(ppu, rect.size().x);
-  int w = 0, h = 0;
-  SDL_Texture* texture = painter.resources().Text(block_, key_, w, h);
-  if (!texture) return;
   float sx = world.ScaleX() > 0 ? world.ScaleX() : ppu;
+  int w = 0, h = 0;
+  SDL_Texture* texture = nullptr;
+  if (longHeight_ == 0) {
+    texture = painter.resources().Text(block_, key_, w, h);
+    if (!texture) return;
+  } else {
+    w = longWidth_;
+    h = longHeight_;
+  }
   Vector2 size{w / sx, h / ppu};
+  laidOutHeight_ = size.y;
   int ha = HorizontalOf(alignment), va = VerticalOf(alignment);
   float x = ha == 0 ? rect.min.x : ha == 1 ? rect.center().x - size.x * 0.5f : rect.max.x - size.x;
   float top = va == 0 ? rect.max.y : va == 1 ? rect.center().y + size.y * 0.5f : rect.min.y + size.y;
@@ -71,9 +91,40 @@ void TextWidget::Draw(UiPainter& painter, const UiRect& rect, const Affine2& wor
   UiRect placed{{x, top - size.y}, {x + size.x, top}};
   bool clip = verticalOverflow == VerticalOverflow::Truncate && size.y > rect.size().y + 0.5f;
   if (clip) painter.PushClip(world, rect);
+  if (longHeight_ > 0) {
+    ChooseBand(painter, world, top);
+    int bw = 0, bh = 0;
+    texture = block_.bandHeight > 0 ? painter.resources().Text(block_, key_, bw, bh) : nullptr;
+    if (texture) {
+      float bandTop = top - block_.bandTop / ppu;
+      painter.Quad(texture, world, {{x, bandTop - bh / ppu}, {x + bw / sx, bandTop}}, {{0, 0}, {1, 1}},
+                   {255, 255, 255, ToByte(tint.a)});
+    }
+    if (clip) painter.PopClip();
+    return;
+  }
   // Text colour is in the texture; only the alpha is applied here.
   painter.Quad(texture, world, placed, {{0, 0}, {1, 1}}, {255, 255, 255, ToByte(tint.a)});
   if (clip) painter.PopClip();
+}
+
+void TextWidget::ChooseBand(UiPainter& painter, const Affine2& world, float top) {
+  // Rows of the text are screen pixels: row 0 is at the text's top.
+  SDL_Rect visible = painter.clip();
+  float topPixel = painter.screenHeight() - world.Apply({0, top}).y;
+  int from = static_cast<int>(std::floor(visible.y - topPixel)), to = from + visible.h;
+  from = std::max(0, from);
+  to = std::min(longHeight_, to);
+  int bandTop = 0, bandHeight = 0;
+  if (to > from) {
+    bandTop = from / kBandChunk * kBandChunk;
+    bandHeight = (to - bandTop + kBandChunk - 1) / kBandChunk * kBandChunk;
+  }
+  if (bandTop != block_.bandTop || bandHeight != block_.bandHeight) {
+    block_.bandTop = bandTop;
+    block_.bandHeight = bandHeight;
+    key_ = "t" + block_.Key();
+  }
 }
 
 }  // namespace dv

@@ -26,14 +26,22 @@ class TextWidget : public Widget {
 
   TextWidget() { raycastTarget = false; }
   void Draw(UiPainter& painter, const UiRect& rect, const Affine2& world) override;
+  // The height of the text as last drawn, in canvas units (0 before it is drawn).
+  float laidOutHeight() const { return laidOutHeight_; }
 
  private:
   // Brings the cached block in line with the fields at this pixel scale.
   void Refresh(float pixelsPerUnit, float rectWidth);
 
+  // Picks the rows of a long block that the current clip can show.
+  void ChooseBand(UiPainter& painter, const Affine2& world, float top);
+
   TextBlock block_;
   std::string key_;
   bool ready_ = false;
+  float laidOutHeight_ = 0;
+  // Long texts are measured once per change and drawn in bands (pixels; 0: drawn whole).
+  int longWidth_ = 0, longHeight_ = 0;
 };
 
 }  // namespace dv

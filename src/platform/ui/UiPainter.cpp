@@ -211,6 +211,11 @@ void UiPainter::PopClip() {
   ApplyClip();
 }
 
+SDL_Rect UiPainter::clip() const {
+  return clips_.empty() ? SDL_Rect{0, 0, static_cast<int>(screenWidth_), static_cast<int>(screenHeight_)}
+                        : clips_.back();
+}
+
 void UiPainter::ApplyClip() {
   SDL_Rect all{0, 0, static_cast<int>(screenWidth_), static_cast<int>(screenHeight_)};
   SDL_Rect r = clips_.empty() ? all : clips_.back();

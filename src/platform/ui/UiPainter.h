@@ -37,6 +37,8 @@ class UiPainter {
   // Clips what follows to the screen bounds of a local rect (within the current clip).
   void PushClip(const Affine2& world, const UiRect& local);
   void PopClip();
+  // The current clip in screen pixels, y down (the whole screen when nothing clips).
+  SDL_Rect clip() const;
   void Flush();
 
  private:

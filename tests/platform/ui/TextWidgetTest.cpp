@@ -54,5 +54,27 @@ TEST_F(TextScreen, TruncatedTextStopsAtTheRectAndOverflowingTextRunsOn) {
   EXPECT_TRUE(RowHasInk(700) || RowHasInk(720) || RowHasInk(740));
 }
 
+TEST_F(TextScreen, AVeryTallTextIsDrawnOnlyWhereTheScreenShowsIt) {
+  // 400 lines (some 19,000 pixels) with the box's top far above the screen.
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "line " + std::to_string(i) + " of the log\n";
+  label->text = text;
+  label->verticalOverflow = TextWidget::VerticalOverflow::Overflow;
+  auto* rect = label->GetComponent<RectLayout>();
+  rect->anchoredPosition = {360, 1280 + 6000 - 300};
+  rect->sizeDelta = {400, 600};
+  render.DrawFrame();
+  EXPECT_GT(label->laidOutHeight(), 15000);
+  for (int row : {20, 400, 800, 1250}) {
+    bool ink = false;
+    for (int r = row; r < row + 50 && !ink; ++r) ink = RowHasInk(r);
+    EXPECT_TRUE(ink) << row;
+  }
+  size_t renders = backend->resources().textRenders();
+  EXPECT_LE(renders, 1u);
+  render.DrawFrame();
+  EXPECT_EQ(backend->resources().textRenders(), renders);
+}
+
 }  // namespace
 }  // namespace dv::test
