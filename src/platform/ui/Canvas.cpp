@@ -9,7 +9,8 @@
 namespace dv {
 
 DV_COMPONENT(Canvas) {
-  type.Field("referenceResolution", &Canvas::referenceResolution).Field("sortingOrder", &Canvas::sortingOrder);
+  type.Field("referenceResolution", &Canvas::referenceResolution).Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("aboveAds", &Canvas::aboveAds);
 }
 
 void Canvas::OnEnable() {

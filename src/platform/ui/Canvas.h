@@ -12,6 +12,8 @@ class Canvas : public Component {
  public:
   Vector2 referenceResolution{720, 1280};
   int sortingOrder = 0;
+  // Drawn and pressed above the platform's full-screen ads (developer tools), after every other canvas.
+  bool aboveAds = false;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -44,13 +44,17 @@ void PointerRouter::Down(UiSystem& ui, InputSystem& input, AdNetwork* ads, Notic
   }
   ui.Refresh();
   ui.adOverlay().Fit(ui.screenSize());
-  if (ui.adOverlay().Press(ads, at)) {
+  bool aboveAds = false;
+  PointerHandler* h = ui.HandlerAboveAdsAt(at, aboveAds);
+  if (!aboveAds && ui.adOverlay().Press(ads, at)) {
     // The ad sits over the game as a separate screen: nothing below hears this press.
     pressOnAd_ = true;
     input.CapturePress();
     return;
   }
-  PointerHandler* h = ui.HandlerAt(at);
+  // What lies above the ads lies above the game too: the press is the tools' alone.
+  if (aboveAds) input.CapturePress();
+  else h = ui.HandlerAt(at);
   if (!h || !h->AcceptsPointer()) return;  // a plain or disabled widget on top swallows it
   pressed_ = h;
   event_ = {at, at, {}};

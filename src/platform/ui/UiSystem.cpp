@@ -45,12 +45,15 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   render.AddScreenDrawer(this, kCanvasDrawOrder);
   adDrawer_.ui = this;
   render.AddScreenDrawer(&adDrawer_, kAdDrawOrder);
+  aboveAdsDrawer_.ui = this;
+  render.AddScreenDrawer(&aboveAdsDrawer_, kAboveAdsDrawOrder);
 }
 
 UiSystem::~UiSystem() {
   if (RenderSystem* render = engine_.FindExtension<RenderSystem>()) {
     render->RemoveScreenDrawer(this);
     render->RemoveScreenDrawer(&adDrawer_);
+    render->RemoveScreenDrawer(&aboveAdsDrawer_);
   }
 }
 
@@ -67,10 +70,13 @@ Vector2 UiSystem::screenSize() const {
 
 const std::vector<Canvas*>& UiSystem::Ordered() {
   // Insertion sort: stable, and unlike std::stable_sort it needs no scratch buffer each frame.
+  // Canvases above the ads come after all others.
+  auto before = [](const Canvas* a, const Canvas* b) {
+    return a->aboveAds != b->aboveAds ? b->aboveAds : a->sortingOrder < b->sortingOrder;
+  };
   ordered_.assign(canvases_.begin(), canvases_.end());
   for (size_t i = 1; i < ordered_.size(); ++i)
-    for (size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
-      std::swap(ordered_[j - 1], ordered_[j]);
+    for (size_t j = i; j > 0 && before(ordered_[j], ordered_[j - 1]); --j) std::swap(ordered_[j - 1], ordered_[j]);
   return ordered_;
 }
 
@@ -113,11 +119,20 @@ void UiSystem::LayoutNode(SceneObject& object, const UiRect& parentRect, const A
 
 // ---------------------------------------------------------------- drawing
 
-void UiSystem::DrawScreen(DrawContext& context) {
+void UiSystem::DrawScreen(DrawContext& context) { DrawCanvases(context, false); }
+
+void UiSystem::AboveAdsDrawer::DrawScreen(DrawContext& context) { ui->DrawCanvases(context, true); }
+
+void UiSystem::DrawCanvases(DrawContext& context, bool aboveAds) {
   if (canvases_.empty()) return;
-  Refresh();
+  // The first pass lays out for both.
+  if (!aboveAds) Refresh();
+  bool any = false;
+  for (Canvas* canvas : ordered_) any = any || canvas->aboveAds == aboveAds;
+  if (!any) return;
   painter_.Begin(context);
-  for (Canvas* canvas : ordered_) DrawNode(canvas->object(), canvas->rect(), canvas->world());
+  for (Canvas* canvas : ordered_)
+    if (canvas->aboveAds == aboveAds) DrawNode(canvas->object(), canvas->rect(), canvas->world());
   painter_.End();
 }
 
@@ -167,9 +182,15 @@ void UiSystem::HitNode(SceneObject& object, const UiRect& parentRect, const Affi
   for (const auto& child : object.children()) HitNode(*child, *rect, *world, screen, hit);
 }
 
-PointerHandler* UiSystem::HandlerAt(Vector2 screen) {
+PointerHandler* UiSystem::HandlerAt(Vector2 screen) { return HandlerAt(screen, false, nullptr); }
+
+PointerHandler* UiSystem::HandlerAboveAdsAt(Vector2 screen, bool& covered) { return HandlerAt(screen, true, &covered); }
+
+PointerHandler* UiSystem::HandlerAt(Vector2 screen, bool aboveAdsOnly, bool* covered) {
   SceneObject* hit = nullptr;
-  for (Canvas* canvas : ordered_) HitNode(canvas->object(), canvas->rect(), canvas->world(), screen, hit);
+  for (Canvas* canvas : ordered_)
+    if (!aboveAdsOnly || canvas->aboveAds) HitNode(canvas->object(), canvas->rect(), canvas->world(), screen, hit);
+  if (covered) *covered = hit != nullptr;
   for (SceneObject* o = hit; o; o = o->parent()) {
     for (const auto& c : o->components())
       if (c->isActiveAndEnabled())

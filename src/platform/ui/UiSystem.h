@@ -23,6 +23,7 @@ class UiSystem : public EngineSystem, public ScreenDrawer {
  public:
   static constexpr int kCanvasDrawOrder = 100;
   static constexpr int kAdDrawOrder = 1000;
+  static constexpr int kAboveAdsDrawOrder = kAdDrawOrder + 50;
 
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
@@ -37,6 +38,8 @@ class UiSystem : public EngineSystem, public ScreenDrawer {
   PointerHandler* HandlerAt(Vector2 screen);
   // Whether a handler is still under the point as the topmost thing.
   bool IsUnder(const PointerHandler& handler, Vector2 screen) { return HandlerAt(screen) == &handler; }
+  // The same among the canvases above the ads only; `covered` tells whether anything of theirs is hit.
+  PointerHandler* HandlerAboveAdsAt(Vector2 screen, bool& covered);
   // The screen centre of the named button (by object name or path): "Notice" (the
   // oldest notice) while one shows, "AdClose" while a full-screen ad shows, else an
   // active interactable handler of a canvas.
@@ -54,6 +57,12 @@ class UiSystem : public EngineSystem, public ScreenDrawer {
     UiSystem* ui = nullptr;
     void DrawScreen(DrawContext& context) override;
   };
+  struct AboveAdsDrawer : ScreenDrawer {
+    UiSystem* ui = nullptr;
+    void DrawScreen(DrawContext& context) override;
+  };
+  void DrawCanvases(DrawContext& context, bool aboveAds);
+  PointerHandler* HandlerAt(Vector2 screen, bool aboveAdsOnly, bool* covered);
   const std::vector<Canvas*>& Ordered();
   void LayoutNode(SceneObject& object, const UiRect& rect, const Affine2& world, uint32_t revision);
   void DrawNode(SceneObject& object, const UiRect& rect, const Affine2& world);
@@ -67,6 +76,7 @@ class UiSystem : public EngineSystem, public ScreenDrawer {
   UiPainter painter_;
   AdOverlay ads_;
   AdDrawer adDrawer_;
+  AboveAdsDrawer aboveAdsDrawer_;
   PointerRouter router_;
 };
 

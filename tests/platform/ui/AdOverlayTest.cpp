@@ -57,6 +57,41 @@ TEST_F(AdScreen, WhileAnAdShowsPressesReachNeitherTheUiNorTheGame) {
   EXPECT_EQ(probe->downs, 1);
 }
 
+TEST_F(AdScreen, ACanvasAboveAdsIsDrawnOverTheAdAndItsPressesAreItsAlone) {
+  // A developer's strip over the top of the screen, with a button and a backdrop.
+  SceneObject* tools = t.engine.CreateObject("Tools");
+  tools->AddComponent<Canvas>()->aboveAds = true;
+  SceneObject* strip = t.engine.CreateObject("Strip", tools);
+  auto* layout = strip->AddComponent<RectLayout>();
+  layout->anchorMin = {0, 0.8f};
+  layout->anchorMax = {1, 1};
+  strip->AddComponent<ImageWidget>()->color = {1, 0, 0, 1};
+  SceneObject* b = t.engine.CreateObject("BtnTool", strip);
+  auto* bl = b->AddComponent<RectLayout>();
+  bl->anchorMin = bl->anchorMax = {0.5f, 0.5f};
+  bl->sizeDelta = {200, 100};
+  b->AddComponent<ImageWidget>()->color = {0, 0, 1, 1};
+  int toolClicks = 0;
+  b->AddComponent<ButtonWidget>()->onClick.AddListener([&toolClicks] { ++toolClicks; });
+  ShowInterstitial();
+  std::string error;
+  auto backend = HeadlessBackend::Create(720, 1280, error);
+  ASSERT_TRUE(backend) << error;
+  RenderSystem& render = t.engine.Extension<RenderSystem>();
+  render.SetBackend(backend.get());
+  render.DrawFrame();
+  EXPECT_GT(backend->PixelAt(20, 20).r, 200);  // the strip, not the ad's dimming
+  EXPECT_GT(backend->PixelAt(360, 1280 - 1152).b, 200);
+  render.SetBackend(nullptr);
+
+  Tap({360, 1152});
+  EXPECT_EQ(toolClicks, 1);
+  Tap({20, 1260});  // its backdrop swallows the press: the ad stays
+  EXPECT_NE(ads.showing(), nullptr);
+  EXPECT_EQ(gameClicks, 0);
+  EXPECT_EQ(probe->downs, 0);  // nor does the game under the ad hear either press
+}
+
 TEST_F(AdScreen, TheBackKeyClosesTheAdOnlyWhileItsCloseButtonShowsAndTheGameNeverHearsIt) {
   ads.SetCloseDelay(2);
   int rewards = 0;
