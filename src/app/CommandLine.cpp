@@ -163,8 +163,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (x == std::string::npos) throw UsageError("--window expects WxH, got \"" + v + "\"");
       o.width = static_cast<int>(ParseInteger("--window", v.substr(0, x), 120, 8192));
       o.height = static_cast<int>(ParseInteger("--window", v.substr(x + 1), 120, 8192));
+      o.windowGiven = true;
     };
     table.flags["--fullscreen"] = [&o] { o.fullscreen = true; };
+    table.flags["--state-lines"] = [&o] { o.stateLines = true; };
     ParseOptions(args, first, table, "play");
   } else if (command == "sim") {
     cl.command = CommandLine::Command::Sim;

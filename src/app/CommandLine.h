@@ -26,7 +26,9 @@ struct CommonOptions {
 struct PlayOptions : CommonOptions {
   int width = 540;
   int height = 960;
+  bool windowGiven = false;  // --window: this size, not the one kept from the last run
   bool fullscreen = false;
+  bool stateLines = false;  // --state-lines: one JSON line of what is on screen per change (window tests)
 };
 
 struct Screenshot {

@@ -7,6 +7,9 @@
 
 #include "app/DataFolder.h"
 #include "app/DeveloperTools.h"
+#include "app/FocusPause.h"
+#include "app/StateLine.h"
+#include "app/WindowPlacement.h"
 #include "persistence/Utils.h"
 #include "devtools/PhysicsDebugView.h"
 #include "platform/audio/AudioSystem.h"
@@ -41,10 +44,6 @@ int PlayCommand::Run(std::ostream& err) {
   std::string startScene = kStartScene;
   if (const char* s = std::getenv("DROVANEL_START_SCENE"); s && *s) startScene = s;
 
-  SdlWindowBackend::Options windowOptions;
-  windowOptions.width = options_.width;
-  windowOptions.height = options_.height;
-  windowOptions.fullscreen = options_.fullscreen;
   std::string problem;
   ScopedLogListener echo([](LogType type, const std::string& text) {
     if (type != LogType::Info || std::getenv("DROVANEL_VERBOSE")) std::cerr << LogTypeName(type) << ": " << text << "\n";
@@ -55,6 +54,9 @@ int PlayCommand::Run(std::ostream& err) {
     err << "drovanel: " << data.problem << "\n";
     return 2;
   }
+  SdlWindowBackend::Options windowOptions;
+  windowOptions.placement = WindowPlacement::Load(options_);
+  windowOptions.iconFile = assetsRoot_ + "/art/icon.svg";
   std::unique_ptr<SdlWindowBackend> window = SdlWindowBackend::Open(windowOptions, problem);
   if (!window) {
     err << "drovanel: " << problem << "; `drovanel sim` plays without a window\n";
@@ -95,16 +97,23 @@ int PlayCommand::Run(std::ostream& err) {
       debugView->KeepAlive();
       if (options_.debug)
         if (std::string bad = DeveloperTools::Place(engine); !bad.empty()) err << "drovanel: " << bad << "; no console\n";
+      std::unique_ptr<StateLine> state;
+      if (options_.stateLines) state = std::make_unique<StateLine>(std::cout);
+      FocusPause focus(engine);
       Uint64 last = SDL_GetPerformanceCounter();
       bool running = true;
       while (running) {
         Uint64 start = SDL_GetPerformanceCounter();
         SdlWindowBackend::Events events = window->Poll(input);
-        if (events.focusGained) engine.NotifyAppFocus(true);
-        if (events.focusLost) engine.NotifyAppFocus(false);
         if (events.quit) break;
+        if (focus.Update(events)) {
+          window->WaitForEvent(250);
+          last = SDL_GetPerformanceCounter();  // the time away is not game time
+          continue;
+        }
         engine.Frame(Seconds(last, start));  // draws and presents in its render step
         last = start;
+        if (state) state->AfterFrame(engine, *window);
         // The game decides what the back key does; a quit it asks for ends the run.
         if (engine.Extension<PlatformServices>().quitRequested()) running = false;
         // Frames are held to the target rate even with vsync: a display that does not
@@ -116,6 +125,7 @@ int PlayCommand::Run(std::ostream& err) {
       }
       // Quitting: the app pause reaches every component first, as on a phone.
       engine.NotifyAppPause(true);
+      WindowPlacement::Save(window->placement());
       double played = engine.clock().unscaledTime();
       Log::Info("played " + std::to_string(engine.clock().frameCount()) + " frames in " + std::to_string(played) + " s");
       if (options_.stats) err << "stats: " << engine.stats().Summary() << "\n";

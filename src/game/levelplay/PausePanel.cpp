@@ -10,6 +10,11 @@
 #include "platform/ui/TextWidget.h"
 
 void PausePanel::OnUpdate() {
+  // R plays the level again from its start, paused or not, as the replay buttons do.
+  if (dv::Input::GetKeyDown(dv::Key::R)) {
+    Replay();
+    return;
+  }
   if (!dv::Input::GetKeyDown(dv::Key::Escape)) return;
   if (paused_) {
     Resume();

@@ -12,6 +12,7 @@ class TouchManager;
 // overlay, which stops game time until Escape again or Resume closes it; on the
 // outcome panel it goes back to the menu, as the MENU button there does. Game time
 // is running again whenever the overlay closes or the scene goes, however it goes.
+// R replays the level, as the replay buttons do.
 class PausePanel : public dv::Component {
  public:
   dv::Ref<dv::SceneObject> panel;  // the overlay: dimmed screen, card, buttons

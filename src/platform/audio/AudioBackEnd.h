@@ -13,6 +13,8 @@ class AudioBackEnd {
   virtual void Stop(int voice) = 0;
   virtual void SetVolume(int voice, float volume) = 0;
   virtual bool IsPlaying(int voice) const = 0;
+  // Holds every voice where it is (the app was left), or lets them go on.
+  virtual void SetPaused(bool paused) {}
 };
 
 }  // namespace dv

@@ -32,6 +32,8 @@ class AudioSystem : public EngineSystem {
   void UseBackEnd(std::unique_ptr<AudioBackEnd> backEnd, bool record);
   AudioBackEnd& backEnd() { return *backEnd_; }
   const std::vector<AudioPlay>& plays() const { return plays_; }
+  // Holds every sound where it is while the app is left, and lets it go on.
+  void SetPaused(bool paused) { backEnd_->SetPaused(paused); }
 
   // Used by AudioSource.
   int Start(const AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot);

@@ -97,4 +97,9 @@ void SdlAudioBackEnd::SetVolume(int voice, float volume) {
 
 bool SdlAudioBackEnd::IsPlaying(int voice) const { return voice >= 0 && Mix_Playing(voice) != 0; }
 
+void SdlAudioBackEnd::SetPaused(bool paused) {
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
 }  // namespace dv

@@ -28,6 +28,7 @@ class SdlAudioBackEnd : public AudioBackEnd {
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
   bool IsPlaying(int voice) const override;
+  void SetPaused(bool paused) override;
 
  private:
   SdlAudioBackEnd() = default;

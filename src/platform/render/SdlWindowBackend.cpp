@@ -1,5 +1,8 @@
 #include "platform/render/SdlWindowBackend.h"
 
+#include <SDL_image.h>
+
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/engine/Log.h"
@@ -63,15 +66,28 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const Options& options,
     error = std::string("cannot open a window: no display (SDL found only its \"") + driver + "\" video driver)";
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                 (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  Placement at = options.placement;
+  // A kept position off every display (a screen since unplugged) would hide the window.
+  if (at.x != static_cast<int>(SDL_WINDOWPOS_CENTERED) || at.y != static_cast<int>(SDL_WINDOWPOS_CENTERED)) {
+    bool seen = false;
+    SDL_Point corner{at.x + 40, at.y + 40};
+    for (int d = 0; d < SDL_GetNumVideoDisplays() && !seen; ++d) {
+      SDL_Rect bounds;
+      seen = SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds);
+    }
+    if (!seen) at.x = at.y = SDL_WINDOWPOS_CENTERED;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (at.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  b->window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height, flags);
   if (!b->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(b->window_, 180, 320);
+  b->windowed_ = at;
+  b->windowed_.fullscreen = false;
+  if (!at.fullscreen) b->NoteWindowed();
+  SDL_SetWindowMinimumSize(b->window_, kMinWidth, kMinHeight);
+  if (!options.iconFile.empty()) b->SetIcon(options.iconFile);
   Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(b->window_, -1, rendererFlags);
   if (!r) r = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -98,6 +114,52 @@ SdlWindowBackend::~SdlWindowBackend() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindowBackend::SetIcon(const std::string& file) {
+  // Rasterised at a size window managers show crisply in task bars and switchers.
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    Log::Warning("window icon " + file + " cannot be read (" + SDL_GetError() + "); the system's is used");
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+void SdlWindowBackend::NoteWindowed() {
+  if (fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+bool SdlWindowBackend::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindowBackend::SetFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) NoteWindowed();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("full screen cannot be ") + (on ? "entered" : "left") + ": " + SDL_GetError());
+    return;
+  }
+  // Back in a window: where it was before.
+  if (!on) {
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  UpdateField();
+}
+
+SdlWindowBackend::Placement SdlWindowBackend::placement() const {
+  Placement p = windowed_;
+  p.fullscreen = fullscreen();
+  return p;
+}
+
+void SdlWindowBackend::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
 void SdlWindowBackend::UpdateField() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer(), &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
@@ -121,6 +183,17 @@ Vector2 SdlWindowBackend::ToField(float wx, float wy) const {
   return {px - field_.x, static_cast<float>(field_.h) - (py - field_.y)};
 }
 
+Vector2 SdlWindowBackend::FromField(Vector2 field) const {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer(), &ow, &oh) != 0) {
+    ow = ww;
+    oh = wh;
+  }
+  float px = field.x + field_.x, py = static_cast<float>(field_.h) - field.y + field_.y;
+  return {px * (ow > 0 ? static_cast<float>(ww) / ow : 1), py * (oh > 0 ? static_cast<float>(wh) / oh : 1)};
+}
+
 SdlWindowBackend::Events SdlWindowBackend::Poll(InputSystem& input) {
   Events out;
   SDL_Event e;
@@ -128,18 +201,47 @@ SdlWindowBackend::Events SdlWindowBackend::Poll(InputSystem& input) {
     switch (e.type) {
       case SDL_QUIT: out.quit = true; break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focusGained = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          out.focusLost = true;
-          input.ReleaseAll();
-          fingerDown_ = false;
+        switch (e.window.event) {
+          // Of opposite events in one poll the last one tells where the window is now.
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.focusGained = true;
+            out.focusLost = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.focusLost = true;
+            out.focusGained = false;
+            input.ReleaseAll();
+            touch_.Cancel();
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            out.minimized = true;
+            out.restored = false;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            out.restored = true;
+            out.minimized = false;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateField();
+            NoteWindowed();
+            break;
+          case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
+          default: break;
         }
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateField();
         break;
-      case SDL_KEYDOWN:
+      case SDL_KEYDOWN: {
         if (e.key.repeat) break;
+        // The window's own keys: they switch full screen and reach no game code.
+        bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (e.key.keysym.sym == SDLK_F11 || (alt && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))) {
+          SetFullscreen(!fullscreen());
+          break;
+        }
         if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.PushKeyDown(k);
         break;
+      }
       case SDL_KEYUP:
         if (Key k = KeyOf(e.key.keysym.sym); k != Key::None) input.PushKeyUp(k);
         break;
@@ -161,20 +263,14 @@ SdlWindowBackend::Events SdlWindowBackend::Poll(InputSystem& input) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        // Finger positions are fractions of the window.
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         Vector2 p = ToField(e.tfinger.x * ww, e.tfinger.y * wh);
-        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
-          fingerDown_ = true;
-          finger_ = e.tfinger.fingerId;
-          input.PushPointerDown(0, p);
-        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-          if (e.type == SDL_FINGERMOTION) input.PushPointerMove(p);
-          if (e.type == SDL_FINGERUP) {
-            fingerDown_ = false;
-            input.PushPointerUp(0, p);
-          }
-        }
+        TouchPointer::Phase phase = e.type == SDL_FINGERDOWN   ? TouchPointer::Phase::Down
+                                    : e.type == SDL_FINGERUP ? TouchPointer::Phase::Up
+                                                             : TouchPointer::Phase::Move;
+        touch_.OnFinger(phase, e.tfinger.fingerId, p, input);
         break;
       }
       default: break;

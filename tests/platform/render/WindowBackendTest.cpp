@@ -33,8 +33,8 @@ TEST(Letterbox, KeepsThePortraitFieldCentred) {
 TEST(SdlWindowBackend, DrawsAFrameIntoAWindow) {
   std::string error;
   SdlWindowBackend::Options options;
-  options.width = 600;
-  options.height = 800;
+  options.placement.width = 600;
+  options.placement.height = 800;
   auto window = SdlWindowBackend::Open(options, error);
   if (!window) GTEST_SKIP() << "no video driver here: " << error;
   TestEngine t;
@@ -51,6 +51,48 @@ TEST(SdlWindowBackend, DrawsAFrameIntoAWindow) {
   EXPECT_EQ(render.screenSize(), (Vector2{450, 800}));
   EXPECT_EQ(window->field().x, 75);
   render.SetBackend(nullptr);
+}
+
+// F11 and Alt+Enter go to borderless full screen and back to the window as it was;
+// neither key reaches the game.
+TEST(SdlWindowBackend, TheFullScreenKeysGoThereAndBackAndTheWindowKeepsItsSize) {
+  std::string error;
+  SdlWindowBackend::Options options;
+  options.placement.width = 600;
+  options.placement.height = 800;
+  auto window = SdlWindowBackend::Open(options, error);
+  if (!window) GTEST_SKIP() << "no video driver here: " << error;
+  TestEngine t;
+  InputSystem& input = t.engine.Extension<InputSystem>();
+  auto press = [&](SDL_Keycode key, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    window->Poll(input);
+    t.Frames(1);
+  };
+  struct Step {
+    SDL_Keycode key;
+    Uint16 mod;
+    bool fullscreen;
+  };
+  for (const Step& step : {Step{SDLK_F11, 0, true}, Step{SDLK_F11, 0, false}, Step{SDLK_RETURN, KMOD_LALT, true},
+                           Step{SDLK_RETURN, KMOD_LALT, false}}) {
+    press(step.key, step.mod);
+    EXPECT_EQ(window->fullscreen(), step.fullscreen);
+    SdlWindowBackend::Placement kept = window->placement();
+    EXPECT_EQ(kept.fullscreen, step.fullscreen);
+    EXPECT_EQ(kept.width, 600);  // the window's own size, also while full screen
+    EXPECT_EQ(kept.height, 800);
+    EXPECT_FALSE(input.GetKeyDown(Key::F11));
+    EXPECT_FALSE(input.GetKeyDown(Key::Return));
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->window(), &w, &h);
+  EXPECT_EQ(w, 600);
+  EXPECT_EQ(h, 800);
 }
 
 // Unsets environment variables while it lives.
