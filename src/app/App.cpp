@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 #include "app/AuthorCommand.h"
@@ -22,12 +23,15 @@ bool IsDirectory(const std::string& path) {
 
 std::string FindAssetsRoot(const std::string& executable) {
   if (const char* env = std::getenv("DROVANEL_ASSETS"); env && *env) return env;
-  std::string dir = executable.substr(0, executable.find_last_of('/') == std::string::npos
-                                             ? 0
-                                             : executable.find_last_of('/'));
+  // The binary's own place, however it was started (from the PATH, a link, any folder).
+  std::error_code error;
+  std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error || self.empty()) self = executable;
+  std::string dir = self.substr(0, self.find_last_of('/') == std::string::npos ? 0 : self.find_last_of('/'));
   if (!dir.empty()) {
     for (const char* candidate : {"/assets", "/../assets", "/../share/drovanel/assets"})
-      if (IsDirectory(dir + candidate + "/scenes")) return dir + candidate;
+      if (IsDirectory(dir + candidate + "/scenes"))
+        return std::filesystem::path(dir + candidate).lexically_normal().string();
   }
   return DROVANEL_SOURCE_ASSETS;
 }
@@ -39,7 +43,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     std::string assets = FindAssetsRoot(executable);
     switch (cl.command) {
       case CommandLine::Command::Help: out << UsageText(); return 0;
-      case CommandLine::Command::Version: out << "drovanel " << DROVANEL_VERSION << "\n"; return 0;
+      case CommandLine::Command::Version: out << "drovanel " << DROVANEL_VERSION << " (assets: " << assets << ")\n"; return 0;
       case CommandLine::Command::Sim: return SimRunner(cl.sim, assets).Run(out, err);
       case CommandLine::Command::Play: return PlayCommand(cl.play, assets).Run(err);
       case CommandLine::Command::Author: return AuthorCommand(cl.author, assets).Run(out, err);

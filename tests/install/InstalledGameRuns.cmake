@@ -1,0 +1,27 @@
+# Installs the build into PREFIX and runs the installed game from the root folder,
+# with no hint where its assets are: it must find those installed beside it.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+foreach(file bin/drovanel share/drovanel/assets/scenes/MainMenu.json share/applications/drovanel.desktop
+             share/icons/hicolor/scalable/apps/drovanel.svg)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+set(ENV{DROVANEL_ASSETS} "")
+execute_process(COMMAND ${PREFIX}/bin/drovanel --version WORKING_DIRECTORY / OUTPUT_VARIABLE version RESULT_VARIABLE status)
+file(REAL_PATH ${PREFIX}/share/drovanel/assets installed)
+string(FIND "${version}" "(assets: ${installed})" at)
+if(NOT status EQUAL 0 OR at EQUAL -1)
+  message(FATAL_ERROR "the installed game does not use its installed assets: ${version}")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/drovanel sim --level 1 --seconds 3 --data-dir ${PREFIX}/data
+                WORKING_DIRECTORY / OUTPUT_VARIABLE report RESULT_VARIABLE status)
+string(FIND "${report}" "\"PLAYING\"" played)
+if(NOT status EQUAL 0 OR played EQUAL -1)
+  message(FATAL_ERROR "the installed game did not play level 1 (${status}): ${report}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
