@@ -100,6 +100,50 @@ with tempfile.TemporaryDirectory() as tmp:
     row(f"worst frame in play, every level won and lost, drawn as the window draws ({where})", worst, "ms",
         "<= 33 ms", worst <= 33)
 
+
+
+def idle_menu_cpu():
+    """Share of one core the window build uses idle in the menu, under a private Xvfb (None without one)."""
+    import shutil
+    import time
+    if not shutil.which("Xvfb"):
+        return None
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "540x960x24", "-nolisten", "tcp"],
+                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = os.read(read, 16).decode().strip()
+    os.close(read)
+    if not number:
+        server.kill()
+        return None
+    env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    with tempfile.TemporaryDirectory() as data:
+        play = subprocess.Popen([game, "play", "--data-dir", data, "--ads", "nofill"], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def cpu_seconds():
+            fields = open(f"/proc/{play.pid}/stat").read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        time.sleep(4)  # past the loading cover
+        c0, t0 = cpu_seconds(), time.time()
+        time.sleep(8)
+        share = (cpu_seconds() - c0) / (time.time() - t0)
+        play.terminate()
+        play.wait()
+    server.terminate()
+    server.wait()
+    return share
+
+
+idle = idle_menu_cpu()
+if idle is None:
+    rows.append(("idle in the menu, window build, CPU", "no Xvfb", "<= 50 % core", "-"))
+else:
+    row("idle in the menu, window build at 60 fps, CPU (no graphics card: software drawing)", idle * 100,
+        "% core", "<= 50 % core", idle <= 0.5)
+
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'value':>10}  {'target':>14}  met")
 for figure, value, target, met in rows:

@@ -45,6 +45,24 @@ int ButtonOf(Uint8 b) {
   }
 }
 
+// The OpenGL renderer's name as the driver gives it (the SDL renderer's context is current).
+std::string GlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool RendersGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+  std::string name = GlRendererName();
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 // SDL's video drivers that draw into memory only.
 bool IsOffscreenDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
@@ -90,7 +108,18 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const Options& options,
   if (!options.iconFile.empty()) b->SetIcon(options.iconFile);
   Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(b->window_, -1, rendererFlags);
-  if (!r) r = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  // OpenGL drawn by the processor (no graphics card: a virtual machine, a remote
+  // desktop) costs several times what SDL's own software renderer does; the game
+  // then draws in software into the window's plain framebuffer instead.
+  if (r && RendersGlInSoftware(r)) {
+    Log::Info(std::string("window: OpenGL is drawn by the processor (") + GlRendererName() + "); drawing in software");
+    SDL_DestroyRenderer(r);
+    r = nullptr;
+  }
+  if (!r) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!r) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;

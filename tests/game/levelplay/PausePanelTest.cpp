@@ -141,6 +141,23 @@ TEST_F(PausePanelTest, HoweverTheSceneIsLeftFromThePauseTimeRunsAgain) {
   }
 }
 
+TEST_F(PausePanelTest, RReplaysTheLevelWhetherPlayedPausedOrOnItsOutcomePanel) {
+  struct Case {
+    const char* when;
+    bool paused, panelShown;
+  };
+  for (const Case& c : {Case{"played", false, false}, Case{"paused", true, false}, Case{"outcome", false, true}}) {
+    SCOPED_TRACE(c.when);
+    PlayScreen s;
+    if (c.paused) s.Back();
+    s.outcome->SetActive(c.panelShown);
+    s.input.PushKeyDown(dv::Key::R);
+    s.t.Frames(2);
+    EXPECT_EQ(s.t.engine.scenes().activeScene(), "MainGame");
+    EXPECT_EQ(s.timeScale(), 1);
+  }
+}
+
 // The shipped play scene, played headless: the overlay on screen, the level's
 // touches held while it shows, and the ad's hold on the key over the outcome panel.
 struct SimRun {
