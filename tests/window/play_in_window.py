@@ -87,8 +87,20 @@ class Game:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.display), check=True)
 
+    def settled(self, what, condition, timeout=20, quiet=0.4):
+        """Waits for the condition and then for the screen to stop changing (a popup's
+        opening animation moves its buttons), so a click lands where the button rests."""
+        deadline = time.time() + timeout
+        while True:
+            self.wait(what, condition, max(0.1, deadline - time.time()))
+            try:
+                self.state = self.lines.get(timeout=quiet)
+            except queue.Empty:
+                if condition(self.state):
+                    return self.state
+
     def click(self, name, timeout=20):
-        s = self.wait(f"the button {name}", lambda s: name in s["buttons"], timeout)
+        s = self.settled(f"the button {name}", lambda s: name in s["buttons"], timeout)
         x, y = s["buttons"][name]
         self.xdotool("mousemove", str(x), str(y), "click", "1")
         return s
