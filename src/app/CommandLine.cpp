@@ -14,7 +14,7 @@ const char* UsageText() {
 
 usage:
   drovanel [play] [--data-dir DIR] [--window WxH] [--fullscreen] [--offline] [--ads fill|nofill|slow] [--stats]
-                  [--debug]
+                  [--debug] [--state-lines]
   drovanel sim    [--scene NAME] [--level N | --level-file PATH] [--script FILE] [--seconds S]
                   [--until outcome|panel] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--time HH:MM]
                   [--offline] [--ads fill|nofill|slow] [--stats] [--debug] [--query PATH]... [--screenshot T:FILE.png]...
