@@ -95,6 +95,41 @@ TEST(SdlWindowBackend, TheFullScreenKeysGoThereAndBackAndTheWindowKeepsItsSize) 
   EXPECT_EQ(h, 800);
 }
 
+// A finger lands where it touches the picture; SDL's mouse copy of the touch is not a second press.
+TEST(SdlWindowBackend, AFingerOnTheWindowPressesThePointerWhereItTouches) {
+  std::string error;
+  SdlWindowBackend::Options options;
+  options.placement.width = 600;
+  options.placement.height = 800;
+  auto window = SdlWindowBackend::Open(options, error);
+  if (!window) GTEST_SKIP() << "no video driver here: " << error;
+  TestEngine t;
+  InputSystem& input = t.engine.Extension<InputSystem>();
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  SDL_PushEvent(&finger);
+  SDL_Event copy{};
+  copy.type = SDL_MOUSEBUTTONDOWN;
+  copy.button.which = SDL_TOUCH_MOUSEID;
+  copy.button.button = SDL_BUTTON_LEFT;
+  copy.button.x = 10;
+  copy.button.y = 10;
+  SDL_PushEvent(&copy);
+  window->Poll(input);
+  t.Frames(1);
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  // The 450x800 field sits 75 pixels in; a quarter down is 600 from its bottom.
+  EXPECT_EQ(input.mousePosition().xy(), (Vector2{225, 600}));
+  finger.type = SDL_FINGERUP;
+  SDL_PushEvent(&finger);
+  window->Poll(input);
+  t.Frames(1);
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
 // Unsets environment variables while it lives.
 struct Unset {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;
