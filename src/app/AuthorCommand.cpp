@@ -7,6 +7,7 @@
 #include "app/LevelContentCheck.h"
 #include "app/LevelDocument.h"
 #include "app/LevelProofs.h"
+#include "app/LevelSolver.h"
 #include "app/ShopContentCheck.h"
 #include "app/SpawnerFiller.h"
 
@@ -32,10 +33,13 @@ namespace dv {
 
 namespace {
 constexpr const char* kLevelList = "config/LevelConfig.json";
+// Levels from the fifth on must not be won by most orders, or by one move.
+constexpr long kJudgedFromIndex = 4;
 }  // namespace
 
 int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "verify") return Verify(out, err);
+  if (options_.command == "solve") return Solve(out, err);
   if (options_.command == "sound") return Sound(out, err);
   if (options_.command == "fill-keys") return FillKeys(out, err);
   if (options_.command == "fill") return FillSpawners(out, err);
@@ -43,6 +47,42 @@ int AuthorCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.command == "gather-castle") return GatherCastle(out, err);
   err << "drovanel: unknown author command " << options_.command << "\n";
   return 2;
+}
+
+int AuthorCommand::Solve(std::ostream& out, std::ostream& err) {
+  int failures = 0;
+  for (const std::string& file : options_.files) {
+    LevelSolver solver(assetsRoot_, {});
+    std::string problem;
+    if (!solver.Solve(file, problem)) {
+      err << file << ": " << problem << "\n";
+      ++failures;
+      continue;
+    }
+    const auto& orders = solver.orders();
+    out << file << ": " << orders.size() << " orders of " << solver.moves().size() << " moves, " << solver.wins()
+        << " win (" << std::lround(solver.winShare() * 100) << " %)\n";
+    for (const auto& o : orders)
+      if (o.won) out << "  win at " << o.outcomeAt << " s (every " << o.pace << " s): " << solver.Describe(o) << "\n";
+    const LevelSolver::Order* shortest = solver.Shortest();
+    if (!shortest) {
+      err << file << ": no order of its moves wins\n";
+      ++failures;
+      continue;
+    }
+    std::string script = solver.Script(*shortest, shortest->pace);
+    out << "  shortest: " << script << "\n";
+    if (options_.write) {
+      std::string target = file.substr(0, file.size() - (file.ends_with(".json") ? 5 : 0)) + ".win.json";
+      if (std::string why = AtomicFile::Write(target, script + "\n"); !why.empty()) {
+        err << target << ": " << why << "\n";
+        ++failures;
+      } else {
+        out << "  written to " << target << "\n";
+      }
+    }
+  }
+  return failures ? 1 : 0;
 }
 
 int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
@@ -60,6 +100,12 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       err << OneLine(e.what()) << "\n";
       return 2;
     }
+  }
+  // Where each shipped level is in the list: the search judges levels from the fifth on.
+  std::vector<std::string> listed;
+  try {
+    listed = engine.assets().Load<LevelConfig>(kLevelList)->lstAllLevel;
+  } catch (const LoadError&) {
   }
   LevelProofs proofs(assetsRoot_, options_.screenshotsDir);
   for (const std::string& file : files) {
@@ -99,10 +145,37 @@ int AuthorCommand::Verify(std::ostream& out, std::ostream& err) {
       continue;
     }
     std::ostringstream proved;
-    if (!proofs.Check(file, shipped ? assetPath : file, shipped, proved, err)) ++failures;
-    else out << (proved.str().empty() ? "ok " + (shipped ? assetPath : file) + "\n" : proved.str());
+    if (!proofs.Check(file, shipped ? assetPath : file, shipped, proved, err)) {
+      ++failures;
+      continue;
+    }
+    auto at = std::find(listed.begin(), listed.end(), assetPath);
+    if (at != listed.end() && at - listed.begin() >= kJudgedFromIndex &&
+        !JudgeByItsOrders(file, shipped ? assetPath : file, err)) {
+      ++failures;
+      continue;
+    }
+    out << (proved.str().empty() ? "ok " + (shipped ? assetPath : file) + "\n" : proved.str());
   }
   return failures ? 2 : 0;
+}
+
+bool AuthorCommand::JudgeByItsOrders(const std::string& file, const std::string& name, std::ostream& err) {
+  LevelSolver solver(assetsRoot_, {});
+  std::string problem;
+  if (!solver.Solve(file, problem)) {
+    err << name << ": its orders cannot be played: " << problem << "\n";
+    return false;
+  }
+  if (solver.wins() == 0) {
+    err << name << ": no order of its pins and ropes wins (drovanel author solve " << name << ")\n";
+    return false;
+  }
+  if (solver.winShare() > 0.5)
+    err << "warning: " << name << ": too easy: " << solver.wins() << " of " << solver.orders().size()
+        << " orders of its moves win\n";
+  if (solver.singleMoveWins()) err << "warning: " << name << ": trivial: a single move wins\n";
+  return true;
 }
 
 namespace {

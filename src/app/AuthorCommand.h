@@ -16,6 +16,10 @@ class AuthorCommand {
  private:
   // verify: every file loads; its errors are printed one per line.
   int Verify(std::ostream& out, std::ostream& err);
+  // A level no order of its moves wins fails; one most orders win, or one move wins, is warned of.
+  bool JudgeByItsOrders(const std::string& file, const std::string& name, std::ostream& err);
+  // solve: plays every order of each level's pins and ropes and prints what wins.
+  int Solve(std::ostream& out, std::ostream& err);
   // sound: renders a clip to a WAV file, to hear it outside the game.
   int Sound(std::ostream& out, std::ostream& err);
   // fill-keys: lists every active key pin of each level map, once per map (loadListStick).

@@ -19,6 +19,7 @@ usage:
                   [--until outcome|panel] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--time HH:MM]
                   [--offline] [--ads fill|nofill|slow] [--stats] [--debug] [--query PATH]... [--screenshot T:FILE.png]...
   drovanel author verify [--screenshots DIR] [FILES...]
+  drovanel author solve [--write] LEVEL.json...
   drovanel author sound CLIP.json OUT.wav
   drovanel author fill LEVEL.json...
   drovanel author fill-keys LEVEL.json...
@@ -225,12 +226,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.sceneGiven) o.scene = o.level || !o.levelFile.empty() ? "MainGame" : "MainMenu";
   } else {
     cl.command = CommandLine::Command::Author;
-    if (args.size() < 2) throw UsageError("author expects a command: verify, sound, fill, fill-keys, save-start, save-end or gather-castle");
-    cl.author.command = OneOf("author", args[1], {"verify", "sound", "fill", "fill-keys", "save-start", "save-end", "gather-castle"});
+    if (args.size() < 2)
+      throw UsageError("author expects a command: verify, solve, sound, fill, fill-keys, save-start, save-end or gather-castle");
+    cl.author.command =
+        OneOf("author", args[1], {"verify", "solve", "sound", "fill", "fill-keys", "save-start", "save-end", "gather-castle"});
     for (size_t i = 2; i < args.size(); ++i) {
       if (args[i] == "--screenshots" && cl.author.command == "verify") {
         if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError("--screenshots expects a folder");
         cl.author.screenshotsDir = args[++i];
+        continue;
+      }
+      if (args[i] == "--write" && cl.author.command == "solve") {
+        cl.author.write = true;
         continue;
       }
       if (args[i].rfind("-", 0) == 0) throw UsageError("unknown option " + args[i] + " for author");

@@ -56,6 +56,7 @@ struct AuthorOptions {
   std::string command;
   std::vector<std::string> files;
   std::string screenshotsDir;  // verify: where each level's start and win pictures go
+  bool write = false;          // solve: the shortest winning script becomes the level's .win.json
 };
 
 struct CommandLine {
