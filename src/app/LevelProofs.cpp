@@ -72,6 +72,11 @@ LevelProofs::Played LevelProofs::Play(const std::string& file, const std::string
   played.ran = true;
   played.outcome = report.value("outcome", "none");
   if (report.contains("outcomeAt") && report["outcomeAt"].is_number()) played.at = report["outcomeAt"];
+  double lastPull = 0;
+  for (const auto& e : report.value("events", nlohmann::json::array())) {
+    if (e.value("type", "") == "pin_started" || e.value("type", "") == "rope_cut") lastPull = e.value("t", 0.0);
+    if (e.value("type", "") == "keys_gone" && played.keyWait < 0) played.keyWait = e.value("t", 0.0) - lastPull;
+  }
   for (const auto& line : report.value("log", nlohmann::json::array()))
     if (line.value("type", "") == "error" || line.value("type", "") == "exception")
       played.faults.push_back("logged \"" + line.value("text", "") + "\"");
@@ -109,6 +114,11 @@ bool LevelProofs::Check(const std::string& file, const std::string& name, bool r
     return p;
   };
   Played won = ends(win, "the winning script", "win");
+  if (won.keyWait > kMaxKeyWait) {
+    err << name << ": the hero waits " << Seconds(won.keyWait) << " after the last key pin is pulled (at most "
+        << Seconds(kMaxKeyWait) << ": place or speed the pins so they leave the view sooner)\n";
+    ok = false;
+  }
   Played lost = ends(lose, "the losing script", "lose");
   std::vector<Screenshot> start;
   if (!screenshotsDir_.empty()) start.push_back({1.3, ShotPath(file, "start")});
@@ -122,7 +132,8 @@ bool LevelProofs::Check(const std::string& file, const std::string& name, bool r
   if (ok && !screenshotsDir_.empty()) Play(file, win, limit, {{std::max(1.3, won.at - 0.6), ShotPath(file, "win")}});
   if (ok)
     out << "ok " << name << ": wins at " << Seconds(won.at) << ", loses at " << Seconds(lost.at) << ", "
-        << (alone.outcome == "lose" ? "lost when left alone" : "unwon when left alone") << "\n";
+        << (alone.outcome == "lose" ? "lost when left alone" : "unwon when left alone")
+        << (won.keyWait >= 0 ? ", the hero free " + Seconds(won.keyWait) + " after the last key pin" : "") << "\n";
   return ok;
 }
 

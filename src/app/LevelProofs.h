@@ -23,12 +23,16 @@ class LevelProofs {
 
   // The seconds a level left alone must stay unwon.
   static constexpr double kIdleSeconds = 20;
+  // The longest the hero may wait, in the winning run, from the last key pin's pull
+  // to the moment no key pin is left (a pin flying far off screen keeps him waiting).
+  static constexpr double kMaxKeyWait = 2;
 
  private:
   struct Played {
     bool ran = false;
     std::string outcome;  // win, lose or none
     double at = 0;
+    double keyWait = -1;  // from the last pin pull to the last key pin gone; -1: no key pins went
     std::vector<std::string> faults;  // errors the run logged, or why it could not run
   };
   Played Play(const std::string& file, const std::string& script, double seconds, std::vector<Screenshot> shots);

@@ -21,6 +21,7 @@ void SimObserver::Watch(Engine& engine) {
   GameManager* game = GameManager::Instance.Get();
   MapLevelManager* map = game ? game->mapLevel.Get() : nullptr;
   map_ = map;
+  keysLeft_ = map ? map->lstAllStick.size() : 0;
   if (!map) return;
   std::vector<StickBarrier*> pins;
   map->object().GetComponentsInChildren(pins, true);
@@ -84,6 +85,12 @@ void SimObserver::AfterFrame(Engine& engine) {
     bool active = pin->object().activeSelf();
     if (p.active && !active) Add(engine, "pin_retired", pin->object().name());
     p.active = active;
+  }
+  // The last key pin gone: from here the hero may walk.
+  if (auto* level = game ? game->mapLevel.Get() : nullptr) {
+    size_t left = level->lstAllStick.size();
+    if (keysLeft_ > 0 && left == 0) Add(engine, "keys_gone", level->object().name());
+    keysLeft_ = left;
   }
   for (Rope& r : ropes_) {
     SceneObject* parent = r.parent.Get();

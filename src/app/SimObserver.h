@@ -15,7 +15,7 @@ class Engine;
 class SceneObject;
 
 // What a headless run sees change between frames, as report events: the game
-// state, pins started and retired, ropes cut, panels opened. The game does nothing for it.
+// state, pins started and retired, the last key pin gone, ropes cut, panels opened. The game does nothing for it.
 class SimObserver {
  public:
   explicit SimObserver(nlohmann::ordered_json& events) : events_(events) {}
@@ -52,6 +52,7 @@ class SimObserver {
   std::string outcome_ = "none";
   double outcomeAt_ = -1;
   bool anyPanel_ = false;
+  size_t keysLeft_ = 0;
 };
 
 }  // namespace dv

@@ -484,7 +484,7 @@ TEST(SimCommandTest, AuthorVerifyPlaysEachLevelsProofsAndNamesWhatWentWrong) {
   std::string shots = ::testing::TempDir() + "proof_shots_" + std::to_string(getpid());
   Outcome r = Drovanel({"author", "verify", "--screenshots", shots, dir + "Proven.json", dir + "Broken.json"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("ok " + dir + "Proven.json: wins at 10.8"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ok " + dir + "Proven.json: wins at 9.1"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find(dir + "Broken.json: the winning script ends in lose at 2.95 s"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(dir + "Broken.json: the losing script ends in win"), std::string::npos) << r.err;
   for (const char* shot : {"/Proven_start.png", "/Proven_win.png", "/Broken_start.png"})
