@@ -163,7 +163,7 @@ bool LiquidPainter::Shade(const LiquidField& field, const LiquidStyle& style, co
     glintAt_[i] = Smooth(-0.1f, 0.8f, 0.6f * a + 0.4f * b) * strength;
   }
   const float invPpu = 1 / ppu, invDepth = 1 / style.depth, invRim = rimPx > 0 ? 1 / rimPx : 0;
-  const float invGlint = band > 0 ? 1 / (band * 0.2f) : 0, invScale = 1 / scale, invScale2 = 1 / (scale * 0.53f);
+  const float invGlint = band > 0 ? 1 / (band * 0.26f) : 0, invScale = 1 / scale, invScale2 = 1 / (scale * 0.53f);
   const float half = 1.0f / (2 * s);
   bool any = false;
   for (int j = j0; j <= j1; ++j) {

@@ -52,7 +52,7 @@ void Cracks(std::vector<float>& out, int cells) {
           }
         }
       float seam = f2 - f1;
-      out[y * n + x] = std::max(1 - Smooth(0.0f, 0.24f, seam), 0.3f * glow * (1 - Smooth(0.0f, 0.6f, f1)));
+      out[y * n + x] = std::max(1 - Smooth(0.0f, 0.28f, seam), 0.3f * glow * (1 - Smooth(0.0f, 0.6f, f1)));
     }
 }
 
