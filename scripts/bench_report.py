@@ -18,7 +18,7 @@ def row(figure, value, unit, target, met):
 
 
 out = subprocess.run([bench, "--benchmark_filter=BM_FixedStepOverRaw|BM_LevelRunOverRaw|BM_LevelInstantiate|"
-                      "BM_LevelFrameDrawn", "--benchmark_format=json"], check=True, capture_output=True, text=True)
+                      "BM_LevelFrameDrawn|BM_LiquidPass400", "--benchmark_format=json"], check=True, capture_output=True, text=True)
 for b in json.loads(out.stdout)["benchmarks"]:
     name, label = b["name"], b.get("label", "")
     if name.startswith("BM_FixedStepOverRaw"):
@@ -35,6 +35,9 @@ for b in json.loads(out.stdout)["benchmarks"]:
         row(f"software frame 720x1280, {label}, median", b["median_ms"], "ms", "-", True)
         row(f"software frame 720x1280, {label}, p95", b["p95_ms"], "ms", "<= 8 ms" if "heaviest" in label else "-",
             b["p95_ms"] <= 8 or "heaviest" not in label)
+    elif name.startswith("BM_LiquidPass400"):
+        row("liquid pass 720x1280, 400 drops in 3 groups, software, median", b["median_ms"], "ms", "<= 2 ms",
+            b["median_ms"] <= 2)
 
 
 def timed(args):

@@ -45,7 +45,7 @@ std::string UnitFault(const Unit& made, const Ordered* entry, const std::string&
     return "lies beyond 0.2 of the spawner";
   if (made._spawnType != kind) return "is " + KindName(made._spawnType) + " in a " + KindName(kind) + " spawner";
   if (made._spawnType == S::GEMS && !source.spriteGem.empty()) {
-    const SpriteRenderer* shown = made.sp.Get();
+    const auto* shown = dynamic_cast<const SpriteRenderer*>(made.sp.Get());
     bool drawn = shown && std::any_of(source.spriteGem.begin(), source.spriteGem.end(),
                                       [&](const Sprite& s) { return s.path() == shown->sprite.path(); });
     if (!drawn) return "shows no picture of its template's list";

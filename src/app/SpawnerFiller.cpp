@@ -47,7 +47,7 @@ void SpawnerFiller::Decorate(Ordered& copy, const Unit& unit, int index, RandomG
       if (!unit.spriteGem.empty()) {
         const Sprite& picked = unit.spriteGem[random.Range(0, static_cast<int>(unit.spriteGem.size()))];
         // The picture goes where the unit shows it (sp), on the root or on a child.
-        const SpriteRenderer* shown = unit.sp.Get();
+        const Renderer* shown = unit.sp.Get();
         Ordered& holder = !shown || &shown->object() == &root ? copy : level_document::ChildEntry(copy, root, shown->object());
         level_document::ComponentEntry(holder, "SpriteRenderer")["sprite"] = {{"art", picked.path()},
                                                                               {"pixelsPerUnit", picked.pixelsPerUnit}};

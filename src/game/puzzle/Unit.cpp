@@ -32,7 +32,7 @@ dv::Routine Unit::DelayChangeStone() {
   co_await dv::Wait(0.1);
   if (dv::SceneObject* c = check.Get()) c->SetActive(false);
   if (dv::SceneObject* s = stone.Get()) s->SetActive(true);
-  if (dv::SpriteRenderer* picture = sp.Get()) picture->object().SetActive(false);
+  if (dv::Renderer* picture = sp.Get()) picture->object().SetActive(false);
   if (dv::SceneObject* e = effect.Get()) e->SetActive(false);
   if (dv::SceneObject* e = effect2.Get()) e->SetActive(false);
   // One time in ten the hardening hisses and steams.
@@ -58,7 +58,7 @@ void Unit::BeginCreateGas() {
 void Unit::DisableSprite() {
   if (spriteGem.empty()) return;
   int index = dv::Random::Range(0, static_cast<int>(spriteGem.size()));
-  if (dv::SpriteRenderer* picture = sp.Get()) picture->sprite = spriteGem[index];
+  if (auto* picture = dynamic_cast<dv::SpriteRenderer*>(sp.Get())) picture->sprite = spriteGem[index];
 }
 
 DV_COMPONENT(Unit) {

@@ -9,6 +9,7 @@
 namespace dv {
 class RigidBody;
 class Collider;
+class Renderer;
 class SpriteRenderer;
 }  // namespace dv
 
@@ -20,7 +21,8 @@ class Unit : public dv::Component {
   MapLevelManager::SPAWNTYPE _spawnType = MapLevelManager::SPAWNTYPE::WATER;
   dv::Ref<dv::SceneObject> effect;
   dv::Ref<dv::SceneObject> effect2;
-  dv::Ref<dv::SpriteRenderer> sp;
+  // The unit's own picture: a sprite, or a drop of its liquid for water, lava and gas.
+  dv::Ref<dv::Renderer> sp;
   dv::Ref<dv::RigidBody> rid;
   bool activeChangeStone = false;
   dv::Ref<dv::SceneObject> stone;

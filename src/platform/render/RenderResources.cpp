@@ -47,6 +47,27 @@ RenderResources::RenderResources(SDL_Renderer* renderer) : renderer_(renderer) {
 RenderResources::~RenderResources() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
   if (disc_) SDL_DestroyTexture(disc_);
+  if (canvas_) SDL_DestroyTexture(canvas_);
+}
+
+SDL_Texture* RenderResources::Canvas(int width, int height) {
+  if (canvas_ && canvasWidth_ == width && canvasHeight_ == height) return canvas_;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = width > 0 && height > 0 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, width, height)
+                                    : nullptr;
+  canvasWidth_ = width;
+  canvasHeight_ = height;
+  if (!canvas_) {
+    if (!canvasFailed_) Log::Error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                                   " canvas texture: " + SDL_GetError());
+    canvasFailed_ = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_BLEND);
+  // Copied pixel for pixel: no filtering between its pixels.
+  SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+  return canvas_;
 }
 
 int RenderResources::QuantiseSize(float pixels) {

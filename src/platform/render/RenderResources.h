@@ -50,6 +50,10 @@ class RenderResources {
   static constexpr int kMaxCircle = 512;
   SDL_Texture* Circle(int diameter, SDL_Color color);
 
+  // A streaming texture (ARGB8888, blended) for pixels made on the CPU, kept between
+  // frames and remade only when the size changes. Null (logged once) when it cannot be made.
+  SDL_Texture* Canvas(int width, int height);
+
   // Art needed again at a new size, once it has a picture, is rasterised on a thread
   // of its own while the old picture is shown (a window's frames must not stall).
   // Off by default, so that headless frames show exactly what they asked for.
@@ -64,6 +68,8 @@ class RenderResources {
   void FinishBackground();
   // After a frame: keeps the cache within its budget.
   void EndFrame();
+  // Counts frames: the same from BeginFrame to EndFrame.
+  uint64_t frame() const { return frame_; }
   uint64_t rasterisations() const { return rasterisations_; }
   uint64_t textRenders() const { return textRenders_; }
 
@@ -106,6 +112,9 @@ class RenderResources {
                        const std::string& path, const char* error);
   uint64_t frame_ = 1;
   SDL_Texture* disc_ = nullptr;
+  SDL_Texture* canvas_ = nullptr;
+  int canvasWidth_ = 0, canvasHeight_ = 0;
+  bool canvasFailed_ = false;
   uint64_t rasterisations_ = 0;
   uint64_t textRenders_ = 0;
 };

@@ -11,6 +11,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/LiquidDrop.h"
+#include "platform/render/LiquidSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace dv::test {
@@ -37,6 +39,11 @@ TEST(MatterTest, LavaOnWaterHardensBothAndTheWaterTouchingTheNewStone) {
   Unit* water = UnitOf(lab, "W1");
   Unit* lava = UnitOf(lab, "L1");
   ASSERT_TRUE(water && lava);
+  auto* drop = dynamic_cast<LiquidDrop*>(water->sp.Get());
+  ASSERT_TRUE(drop && drop->liquid);
+  LiquidSystem& liquids = lab.engine.Extension<LiquidSystem>();
+  const size_t waterDrops = liquids.DropsOf(drop->liquid.Get());
+  EXPECT_EQ(waterDrops, 3u);
   for (int i = 0; i < 60 && !water->activeChangeStone; ++i) lab.Frames(1);
   ASSERT_TRUE(water->activeChangeStone);
   EXPECT_TRUE(lava->activeChangeStone);
@@ -47,6 +54,7 @@ TEST(MatterTest, LavaOnWaterHardensBothAndTheWaterTouchingTheNewStone) {
   lab.Seconds(0.15);
   EXPECT_TRUE(water->stone->activeSelf());
   EXPECT_FALSE(water->sp->object().activeSelf());
+  EXPECT_EQ(liquids.DropsOf(drop->liquid.Get()), waterDrops - 1);  // the stone is no longer liquid
   EXPECT_FALSE(lava->check->activeSelf());  // the lava contact is gone with the heat
   lab.Seconds(0.3);
   EXPECT_TRUE(UnitOf(lab, "W2")->activeChangeStone);  // it touched the new stone
