@@ -81,6 +81,7 @@ void GameManager::LoadLevelToPlay(int realLevelIndex) {
 }
 
 void GameManager::PlaceLevel(const dv::SceneObject& level, const std::string& name) {
+  levelPath = name;
   dv::SceneObject* placed = object().engine()->Instantiate(level, {0, 0, 0}, 0);
   mapLevel = placed ? placed->GetComponent<MapLevelManager>() : nullptr;
   if (!mapLevel) {

@@ -31,6 +31,8 @@ class GameManager : public dv::Component {
   // A level a designer plays straight from its file (the command line's --level-file);
   // it replaces the level list's choice.
   static inline dv::Template levelFromFile;
+  // The file of the level placed in this scene (an asset path, or the file given to sim).
+  std::string levelPath;
 
   dv::Ref<dv::SceneObject> effectCamera, BtnReplay, bouderCoinFly, btnx3Coin, btnTabNext, phaohoa, btnReplay2,
       btnSkipLevelLose, warningAchievment;
