@@ -149,6 +149,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   // Each run is an app run of its own, even when one process makes several.
   MenuController::Once = MenuController::openAchievement = MenuController::openCastle = false;
   Utils::cantakegiftdaily = false;
+  Utils::replayLevelIndex = -1;
   GameManager::levelFromFile = Template();
   if (options_.level) {
     if (std::string problem = StartingLevelProblem(engine); !problem.empty()) {

@@ -1,5 +1,7 @@
 #include "persistence/Utils.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/prefs/Prefs.h"
@@ -8,6 +10,7 @@
 using dv::Prefs;
 
 int Utils::LEVEL_INDEX = 0;
+int Utils::replayLevelIndex = -1;
 int Utils::currentCoin = 0;
 bool Utils::useMediumImage = false;
 bool Utils::isSoundOn = false;
@@ -59,7 +62,14 @@ void Utils::LoadGameData() {
   }
 }
 
-void Utils::SaveLevel() { Prefs::SetInt(LEVEL_KEY, LEVEL_INDEX); }
+void Utils::SaveLevel() {
+  Prefs::Batch batch;
+  Prefs::SetInt(LEVEL_KEY, LEVEL_INDEX);
+  if (LEVEL_INDEX > Prefs::GetInt(KEY_LEVEL_REACHED, 0)) Prefs::SetInt(KEY_LEVEL_REACHED, LEVEL_INDEX);
+  batch.Commit();
+}
+
+int Utils::ReachedLevelIndex() { return std::max(Prefs::GetInt(KEY_LEVEL_REACHED, 0), LEVEL_INDEX); }
 
 void Utils::SaveGameData() { SaveLevel(); }
 

@@ -17,6 +17,9 @@ class Utils {
   static int curDailyGift;
   static bool cantakegiftdaily;
   static std::string skinSword;
+  // A level chosen in the menu's level select to play again (-1: the current level).
+  // It changes no progress: LEVEL_INDEX stays where the player is.
+  static int replayLevelIndex;
 
   QUAL_IMAGE _quality = QUAL_IMAGE::VERY_LOW;
 
@@ -27,6 +30,8 @@ class Utils {
   // keep their keys whatever the build calls itself.
   static inline const std::string APP_PREFIX = "Drovanel";
   static inline const std::string LEVEL_KEY = APP_PREFIX + ".level";
+  // The highest level index ever reached (the level select's unlocked levels).
+  static inline const std::string KEY_LEVEL_REACHED = APP_PREFIX + ".level.reached";
   static inline const std::string COIN_KEY = APP_PREFIX + ".coin";
   static inline const std::string KEY_PLAYER_SKIN = APP_PREFIX + ".player.skin";
   static inline const std::string KEY_HERO_SELECTED = APP_PREFIX + ".hero.selected";
@@ -65,6 +70,8 @@ class Utils {
 
   static void LoadGameData();
   static void SaveLevel();
+  // The highest level index reached so far: the stored one, or the current level if higher.
+  static int ReachedLevelIndex();
   static void SaveGameData();
   // Coins persist with the collection save data; kept so callers may go on calling it.
   static void SaveCoin();

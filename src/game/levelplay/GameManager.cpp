@@ -41,8 +41,12 @@ std::string GameManager::QuestLine(int levelIndex, const std::string& text) {
   return "<color=#FFBC01> LEVEL " + std::string(number) + "</color> " + upper;
 }
 
+int GameManager::ShownLevelIndex() {
+  return Utils::replayLevelIndex >= 0 ? Utils::replayLevelIndex : Utils::LEVEL_INDEX;
+}
+
 void GameManager::OnStart() {
-  std::string label = LevelLabel(Utils::LEVEL_INDEX);
+  std::string label = LevelLabel(ShownLevelIndex());
   if (auto* t = txtLevel.Get()) t->text = label;
   if (auto* t = levelTextGameOver.Get()) t->text = label;
   if (auto* t = txtCoinWin.Get()) t->text = std::to_string(Utils::currentCoin);
@@ -53,6 +57,9 @@ void GameManager::OnStart() {
   } else if (!isTest) {
     if (!levelConfig) {
       dv::Log::Error(Path() + ": no level list");
+    } else if (Utils::replayLevelIndex >= 0 && Utils::replayLevelIndex < levelConfig->count()) {
+      // A level chosen from the level select, played again as it stands in the list.
+      LoadLevelToPlay(Utils::replayLevelIndex);
     } else {
       LoadLevelToPlay(levelConfig->ChooseAtStart(Utils::RealLevelIndex(), Utils::LEVEL_INDEX,
                                                  object().engine()->random()));
@@ -109,7 +116,7 @@ void GameManager::OnInitQuestText(MapLevelManager::QUEST_TYPE questType) {
 
 void GameManager::OnChange(const dv::Sprite& sprite, const std::string& text) {
   if (auto* image = imgQuestImage.Get()) image->sprite = sprite;
-  if (auto* line = txtQuestText.Get()) line->text = QuestLine(Utils::LEVEL_INDEX, text);
+  if (auto* line = txtQuestText.Get()) line->text = QuestLine(ShownLevelIndex(), text);
 }
 
 void GameManager::CheckDisplayWarningAchievement() {
@@ -198,6 +205,12 @@ void GameManager::LoseDisplay() {
 }
 
 void GameManager::OnNextLevel() {
+  // After a replay the next level is the player's own, where progress stands.
+  if (Utils::replayLevelIndex >= 0) {
+    Utils::replayLevelIndex = -1;
+    LeaveFor("MainGame");
+    return;
+  }
   Utils::LEVEL_INDEX = dv::SaturatingAdd(Utils::LEVEL_INDEX, 1);
   Utils::SaveLevel();
   if (levelConfig) Utils::RealLevelIndex(levelConfig->ChooseAfterPass(Utils::LEVEL_INDEX, object().engine()->random()));
@@ -245,7 +258,10 @@ void GameManager::LeaveFor(const char* scene) {
 }
 
 void GameManager::OnReplay() { LeaveFor("MainGame"); }
-void GameManager::GoToMenu() { LeaveFor("MainMenu"); }
+void GameManager::GoToMenu() {
+  Utils::replayLevelIndex = -1;
+  LeaveFor("MainMenu");
+}
 
 void GameManager::BtnAchievement() {
   MenuController::openAchievement = true;

@@ -83,6 +83,8 @@ class GameManager : public dv::Component {
 
   // "LEVEL 1" for level index 0; the quest line's number has at least two digits.
   static std::string LevelLabel(int levelIndex);
+  // The level this scene plays as the player sees it: a replay's, else the current one.
+  static int ShownLevelIndex();
   static std::string QuestLine(int levelIndex, const std::string& text);
 
   void OnCreate() override;

@@ -37,7 +37,7 @@ void PausePanel::Pause() {
   paused_ = true;
   object().engine()->clock().SetTimeScale(0);
   if (TouchManager* touch = touchManager.Get()) touch->SetEnabled(false);
-  if (dv::TextWidget* t = txtLevel.Get()) t->text = GameManager::LevelLabel(Utils::LEVEL_INDEX);
+  if (dv::TextWidget* t = txtLevel.Get()) t->text = GameManager::LevelLabel(GameManager::ShownLevelIndex());
   if (dv::SceneObject* p = panel.Get()) p->SetActive(true);
 }
 
