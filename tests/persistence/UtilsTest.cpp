@@ -53,6 +53,14 @@ TEST_F(UtilsTest, EveryWriteUsesItsExactKey) {
     store->DeleteAll();
     c.write();
     auto entries = store->Entries();
+    // The level also raises the highest level reached, under its own key.
+    if (std::string(c.key) == "Drovanel.level") {
+      auto reached = std::find_if(entries.begin(), entries.end(),
+                                  [](const auto& e) { return e.key == "Drovanel.level.reached"; });
+      ASSERT_NE(reached, entries.end());
+      EXPECT_EQ(reached->intValue, std::get<int>(c.stored));
+      entries.erase(reached);
+    }
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, c.key);
     if (auto* i = std::get_if<int>(&c.stored)) {
