@@ -35,13 +35,15 @@ void StateLine::AfterFrame(Engine& engine, const SdlWindowBackend& window) {
   s["level"] = Utils::LEVEL_INDEX;
   s["coins"] = Utils::currentCoin;
   s["music"] = Utils::isMusicOn;
-  std::string panel;
+  std::string panel, state;
   if (GameManager* game = GameManager::Instance.Get()) {
+    state = FieldTypeOf<GameManager::GAMESTATE>().Write(&game->gameState).get<std::string>();
     ImageWidget* outcome = game->gPanelWin.Get();
     if (outcome && outcome->object().activeInHierarchy())
       panel = game->loseSp && outcome->sprite.art() == game->loseSp.art() ? "lose" : "win";
   }
   s["panel"] = panel;
+  s["state"] = state;  // the level's game state (BEGIN, PLAYING, WIN, LOSE), or empty outside play
   PausePanel* pause = engine.FindComponent<PausePanel>(false);
   s["paused"] = pause && pause->paused();
   s["fullscreen"] = window.fullscreen();

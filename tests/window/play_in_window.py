@@ -137,8 +137,10 @@ def main():
 
         game.click("BtnPlay")
         s = game.wait("the first level", lambda s: s["scene"] == "MainGame" and s["level"] == 0 and s["pins"])
-        # The script's times are the level's own pacing: real seconds since the level showed.
+        # The script's times are the level's own pacing: real seconds since the level showed,
+        # and never before the level takes touches (a slow machine may lag behind the clock).
         started = time.time()
+        game.wait("the level in play", lambda s: s["state"] == "PLAYING")
         for step in winning:
             if "pull" not in step:
                 fail(f"the winning script has a step the window test cannot play: {step}")
