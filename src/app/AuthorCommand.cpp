@@ -72,6 +72,19 @@ int AuthorCommand::Solve(std::ostream& out, std::ostream& err) {
     }
     std::string script = solver.Script(*shortest, shortest->pace);
     out << "  shortest: " << script << "\n";
+    // Does the search agree with the level's own winning script?
+    std::string winFile = file.substr(0, file.size() - (file.ends_with(".json") ? 5 : 0)) + ".win.json", text, why;
+    if (FileReader::Read(winFile, text, why)) {
+      std::vector<int> moves;
+      if (!solver.MovesOf(text, moves, why)) {
+        out << "  its winning script: " << why << "\n";
+      } else {
+        const LevelSolver::Order* same = solver.Find(moves);
+        LevelSolver::Order shown{moves};
+        out << "  its winning script's order (" << solver.Describe(shown) << ") "
+            << (same && same->won ? "wins in the search too" : "does not win at the search's paces") << "\n";
+      }
+    }
     if (options_.write) {
       std::string target = file.substr(0, file.size() - (file.ends_with(".json") ? 5 : 0)) + ".win.json";
       if (std::string why = AtomicFile::Write(target, script + "\n"); !why.empty()) {

@@ -61,7 +61,8 @@ bool LevelSolver::FindMoves(const std::string& levelFile, std::string& problem) 
       Walk(*root, [&](const SceneObject& o) {
         if (!ActiveInPrototype(o)) return;
         if (o.GetComponent<StickBarrier>()) {
-          moves_.push_back({o.name()});
+          Vector3 at = o.transform().position();
+          moves_.push_back({o.name(), false, {}, {}, {at.x, at.y}});
         } else if (!o.children().empty() && o.children().back()->GetComponent<RopeNode>()) {
           // A rope: its nodes hang under one object; the cut crosses the middle node.
           std::vector<const SceneObject*> nodes;
@@ -69,7 +70,8 @@ bool LevelSolver::FindMoves(const std::string& levelFile, std::string& problem) 
             if (c->GetComponent<RopeNode>()) nodes.push_back(c.get());
           Vector3 at = nodes[nodes.size() / 2]->transform().position();
           const SceneObject& named = o.parent() ? *o.parent() : o;
-          moves_.push_back({named.name(), true, {at.x - kCutHalfWidth, at.y}, {at.x + kCutHalfWidth, at.y}});
+          moves_.push_back(
+              {named.name(), true, {at.x - kCutHalfWidth, at.y}, {at.x + kCutHalfWidth, at.y}, {at.x, at.y}});
         } else {
           return;
         }
@@ -106,6 +108,53 @@ std::string LevelSolver::Describe(const Order& order) const {
   std::string text;
   for (int i : order.moves) text += (text.empty() ? "" : ", ") + moves_[i].name;
   return text;
+}
+
+bool LevelSolver::MovesOf(const std::string& scriptText, std::vector<int>& moves, std::string& problem) const {
+  moves.clear();
+  auto steps = nlohmann::json::parse(scriptText, nullptr, false);
+  if (!steps.is_array()) {
+    problem = "the script is not a list of steps";
+    return false;
+  }
+  auto nearest = [&](Vector2 at, bool rope) {
+    int best = -1;
+    float bestDistance = 1.5f;
+    for (size_t i = 0; i < moves_.size(); ++i) {
+      if (moves_[i].rope != rope) continue;
+      if (float d = Vector2::Distance(moves_[i].at, at); d < bestDistance) best = static_cast<int>(i), bestDistance = d;
+    }
+    return best;
+  };
+  for (const auto& step : steps) {
+    int move = -1;
+    if (step.contains("pull") && step["pull"].is_string()) {
+      for (size_t i = 0; i < moves_.size(); ++i)
+        if (!moves_[i].rope && moves_[i].name == step["pull"].get<std::string>()) move = static_cast<int>(i);
+    } else if (step.contains("swipe") && step["swipe"].is_array() && step["swipe"].size() == 2) {
+      const auto& a = step["swipe"][0];
+      const auto& b = step["swipe"][1];
+      if (a.is_array() && b.is_array() && a.size() == 2 && b.size() == 2)
+        move = nearest({(a[0].get<float>() + b[0].get<float>()) / 2, (a[1].get<float>() + b[1].get<float>()) / 2}, true);
+    } else if (step.contains("tap") && step["tap"].is_array() && step["tap"].size() == 2 &&
+               step["tap"][0].is_number() && step["tap"][1].is_number()) {
+      move = nearest({step["tap"][0].get<float>(), step["tap"][1].get<float>()}, false);
+    } else {
+      continue;  // clicks and keys are not moves of the level
+    }
+    if (move < 0) {
+      problem = "the step " + step.dump() + " names no pin or rope of the level";
+      return false;
+    }
+    moves.push_back(move);
+  }
+  return true;
+}
+
+const LevelSolver::Order* LevelSolver::Find(const std::vector<int>& moves) const {
+  for (const Order& o : orders_)
+    if (o.moves == moves) return &o;
+  return nullptr;
 }
 
 std::pair<std::string, double> LevelSolver::PlayOne(const std::string& levelFile, const std::string& folder,

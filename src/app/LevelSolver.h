@@ -17,6 +17,7 @@ class LevelSolver {
     std::string name;  // the pin's or rope's object name
     bool rope = false;
     Vector2 cutFrom, cutTo;  // a rope's cut: a swipe across its middle
+    Vector2 at;              // where it is at the start (a pin's place, a rope's middle)
   };
   struct Order {
     std::vector<int> moves;  // indices into moves()
@@ -46,6 +47,11 @@ class LevelSolver {
   // The script that plays an order (the level's .win.json format).
   std::string Script(const Order& order, double pace) const;
   std::string Describe(const Order& order) const;
+  // The moves a script makes, in its order (a pull by the pin's name, a swipe or tap by the
+  // rope or pin nearest to it); false with the reason when a step names no move of the level.
+  bool MovesOf(const std::string& scriptText, std::vector<int>& moves, std::string& problem) const;
+  // The order that makes exactly these moves, or null.
+  const Order* Find(const std::vector<int>& moves) const;
 
  private:
   bool FindMoves(const std::string& levelFile, std::string& problem);

@@ -70,6 +70,11 @@ TEST(LevelSolverTest, SolveWritesTheShortestWinningScriptBesideTheLevel) {
   std::string script((std::istreambuf_iterator<char>(written)), {});
   EXPECT_EQ(script, "[{\"t\":1.5,\"pull\":\"Pin_Gate\"}]\n");
   EXPECT_NE(out.str().find("4 orders of 2 moves, 1 win (25 %)"), std::string::npos) << out.str();
+  // Solved again, the search agrees with the script now beside the level.
+  std::ostringstream again, againErr;
+  EXPECT_EQ(dv::RunCommandLine({"author", "solve", level}, again, againErr), 0) << againErr.str();
+  EXPECT_NE(again.str().find("its winning script's order (Pin_Gate) wins in the search too"), std::string::npos)
+      << again.str();
 
   std::ostringstream out2, err2;
   EXPECT_EQ(dv::RunCommandLine({"author", "solve", Fixture("no_order_wins.json")}, out2, err2), 1);
