@@ -347,9 +347,16 @@ bool PreferenceStore::BeforeWrite() {
   return true;
 }
 
+void PreferenceStore::Saved() {
+  if (savedListener_ && persistent_) savedListener_();
+}
+
 bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what) {
   StatementReset reset{statement};
-  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  if (sqlite3_step(statement) == SQLITE_DONE) {
+    if (batchDepth_ == 0) Saved();
+    return true;
+  }
   std::string problem = std::string("cannot ") + what + " \"" + std::string(key) + "\": " + sqlite3_errmsg(db_);
   if (batchDepth_ > 0) {
     batchFailed_ = true;
@@ -384,7 +391,10 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
   if (!BeforeWrite()) return;
-  if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (batchDepth_ == 0) Saved();
+    return;
+  }
   if (batchDepth_ > 0) batchFailed_ = true;
   ReportWriteFailure(std::string("cannot delete all keys: ") + sqlite3_errmsg(db_));
 }
@@ -410,6 +420,7 @@ bool PreferenceStore::EndBatch() {
   }
   if (!saved && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   batchFailed_ = false;
+  if (saved) Saved();
   return saved;
 }
 

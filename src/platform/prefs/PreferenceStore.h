@@ -82,6 +82,9 @@ class PreferenceStore {
   void SetWriteFailureListener(std::function<void(const std::string&)> listener) {
     writeFailureListener_ = std::move(listener);
   }
+  // Told after every write that reached the database file (a single write outside a
+  // batch, or a whole batch): a file system that keeps files in memory flushes then.
+  void SetSavedListener(std::function<void()> listener) { savedListener_ = std::move(listener); }
 
   // False for a store in memory: nothing it holds outlives the process.
   bool persistent() const { return persistent_; }
@@ -104,6 +107,7 @@ class PreferenceStore {
   // Ready for a write: false (nothing to do) when the batch has already failed.
   bool BeforeWrite();
   void ReportWriteFailure(const std::string& problem);
+  void Saved();
   sqlite3_stmt* Find(std::string_view key) const;
   // A stored value of another type than asked: warned once per key, and the store
   // is kept as it was before the next write replaces the value.
@@ -122,6 +126,7 @@ class PreferenceStore {
   bool batchFailed_ = false;
   std::string writeFailure_;
   std::function<void(const std::string&)> writeFailureListener_;
+  std::function<void()> savedListener_;
   mutable std::set<std::string, std::less<>> wrongTypeKeys_;
   mutable bool keepAside_ = false;
 };

@@ -101,6 +101,32 @@ TEST(PreferenceStoreTest, ValuesSurviveReopeningAndDeletesAreKept) {
   EXPECT_TRUE(store->Entries().empty());
 }
 
+// The browser keeps the file in memory and flushes it when told: once per single
+// write, once per whole batch, never for a failed one.
+TEST(PreferenceStoreTest, TheSavedListenerHearsOfEachWriteThatReachedTheFile) {
+  TempFolder folder;
+  auto store = PreferenceStore::Open(folder.path);
+  int saved = 0;
+  store->SetSavedListener([&] { ++saved; });
+  store->SetInt("totalcoin", 1);
+  store->DeleteKey("totalcoin");
+  EXPECT_EQ(saved, 2);
+  store->BeginBatch();
+  store->SetInt("a", 1);
+  store->SetString("b", "x");
+  EXPECT_EQ(saved, 2);
+  EXPECT_TRUE(store->EndBatch());
+  EXPECT_EQ(saved, 3);
+  store->DeleteAll();
+  EXPECT_EQ(saved, 4);
+  ASSERT_TRUE(test::FailWritesOf(folder.path));
+  {
+    LogCapture quiet;
+    EXPECT_FALSE(store->SetInt("c", 1));
+  }
+  EXPECT_EQ(saved, 4);
+}
+
 TEST(PreferenceStoreTest, KeysAreBoundNotSpliced) {
   TempFolder folder;
   auto store = PreferenceStore::Open(folder.path);
