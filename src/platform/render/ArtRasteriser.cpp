@@ -6,6 +6,15 @@
 
 namespace dv {
 
+namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser page without shared memory has no threads: the work is done at once.
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+}  // namespace
+
 ArtRasteriser::~ArtRasteriser() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -19,6 +28,12 @@ ArtRasteriser::~ArtRasteriser() {
 }
 
 void ArtRasteriser::Request(Job job) {
+  if (!kThreads) {
+    for (const Done& d : finished_)
+      if (d.key == job.key) return;
+    finished_.push_back(Rasterise(job));
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (running_ == job.key) return;
@@ -45,6 +60,15 @@ void ArtRasteriser::Drain() {
   idle_.wait(lock, [&] { return waiting_.empty() && running_.empty(); });
 }
 
+ArtRasteriser::Done ArtRasteriser::Rasterise(const Job& job) const {
+  SDL_RWops* rw = SDL_RWFromConstMem(job.bytes.data(), static_cast<int>(job.bytes.size()));
+  Done done{job.art, job.key, job.path, IMG_LoadSizedSVG_RW(rw, job.width, job.height), false, {}};
+  SDL_RWclose(rw);
+  if (done.surface) done.opaque = opaque_(done.surface);
+  else done.error = IMG_GetError();
+  return done;
+}
+
 void ArtRasteriser::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -54,11 +78,7 @@ void ArtRasteriser::Run() {
     waiting_.pop_front();
     running_ = job.key;
     lock.unlock();
-    SDL_RWops* rw = SDL_RWFromConstMem(job.bytes.data(), static_cast<int>(job.bytes.size()));
-    Done done{job.art, job.key, job.path, IMG_LoadSizedSVG_RW(rw, job.width, job.height), false, {}};
-    SDL_RWclose(rw);
-    if (done.surface) done.opaque = opaque_(done.surface);
-    else done.error = IMG_GetError();
+    Done done = Rasterise(job);
     lock.lock();
     running_.clear();
     finished_.push_back(std::move(done));

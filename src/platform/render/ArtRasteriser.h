@@ -49,6 +49,7 @@ class ArtRasteriser {
 
  private:
   void Run();
+  Done Rasterise(const Job& job) const;
 
   OpaqueTest opaque_;
   std::mutex mutex_;

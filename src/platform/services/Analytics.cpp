@@ -16,6 +16,11 @@ Analytics::~Analytics() {
 
 void Analytics::CheckAndFixDependenciesAsync(std::function<void(bool)> continuation) {
   if (worker_.joinable()) worker_.join();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // No threads in a browser page without shared memory: answered at once.
+  if (continuation) continuation(true);
+  return;
+#endif
   worker_ = std::thread([continuation = std::move(continuation)] {
     if (continuation) continuation(true);
   });

@@ -24,6 +24,12 @@ class DesktopLinkOpener : public LinkOpener {
   bool Open(const std::string& url) override;
 };
 
+// In a browser page: each link opens in a new tab, cut off from the game's page.
+class BrowserLinkOpener : public LinkOpener {
+ public:
+  bool Open(const std::string& url) override;
+};
+
 // Headless runs: remembers the links instead of opening them.
 class RecordingLinkOpener : public LinkOpener {
  public:

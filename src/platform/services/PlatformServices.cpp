@@ -14,7 +14,11 @@ void PlatformServices::Configure(const std::string& dataDir, bool offline, bool 
   if (headless)
     links_ = std::make_unique<RecordingLinkOpener>();
   else
+#ifdef __EMSCRIPTEN__
+    links_ = std::make_unique<BrowserLinkOpener>();
+#else
     links_ = std::make_unique<DesktopLinkOpener>();
+#endif
   analytics_ = std::make_unique<Analytics>(dataDir);
   dataFolder_ = dataDir;
 }
