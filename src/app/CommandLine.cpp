@@ -14,7 +14,7 @@ const char* UsageText() {
 
 usage:
   drovanel [play] [--data-dir DIR] [--window WxH] [--fullscreen] [--offline] [--ads fill|nofill|slow] [--stats]
-                  [--debug] [--state-lines]
+                  [--debug] [--state-lines] [--level N]
   drovanel sim    [--scene NAME] [--level N | --level-file PATH] [--script FILE] [--seconds S]
                   [--until outcome|panel] [--seed N] [--data-dir DIR] [--date YYYY-MM-DD] [--time HH:MM]
                   [--offline] [--ads fill|nofill|slow] [--stats] [--debug] [--query PATH]... [--screenshot T:FILE.png]...
@@ -27,7 +27,8 @@ usage:
   drovanel author gather-castle SCENE.json...
   drovanel --help | --version
 
-play    opens the game in a window; the mouse is the finger, Escape is the back key.
+play    opens the game in a window; the mouse is the finger, Escape is the back key; --level N
+        starts by replaying LEVEL N as the level select does, without moving the progress.
 sim     runs headless at fixed 1/60 s frames as fast as it can and prints one JSON report; --level N
         plays the level the player sees as LEVEL N (N >= 1), as if the player had reached it.
 author  designers' tools: verify loads each file and reports its errors, and plays a level's winning
@@ -168,6 +169,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     table.flags["--fullscreen"] = [&o] { o.fullscreen = true; };
     table.flags["--state-lines"] = [&o] { o.stateLines = true; };
+    table.withValue["--level"] = [&o](const std::string& v) {
+      o.level = static_cast<int>(ParseInteger("--level", v, 1, 1000000));
+    };
     ParseOptions(args, first, table, "play");
   } else if (command == "sim") {
     cl.command = CommandLine::Command::Sim;

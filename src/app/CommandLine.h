@@ -29,6 +29,7 @@ struct PlayOptions : CommonOptions {
   bool windowGiven = false;  // --window: this size, not the one kept from the last run
   bool fullscreen = false;
   bool stateLines = false;  // --state-lines: one JSON line of what is on screen per change (window tests)
+  int level = 0;            // --level N: starts by replaying LEVEL N, the progress unmoved (0: the menu)
 };
 
 struct Screenshot {

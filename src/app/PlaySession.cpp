@@ -7,6 +7,7 @@
 #include "app/FocusPause.h"
 #include "app/StateLine.h"
 #include "app/WindowPlacement.h"
+#include "persistence/Utils.h"
 #include "devtools/PhysicsDebugView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackEnd.h"
@@ -57,6 +58,11 @@ std::unique_ptr<PlaySession> PlaySession::Start(const PlayOptions& options, cons
 bool PlaySession::Open(const std::string& assetsRoot, int& status) {
   std::string startScene = kStartScene;
   if (const char* s = std::getenv("DROVANEL_START_SCENE"); s && *s) startScene = s;
+  // A level asked for is replayed as the level select does: the progress stays.
+  if (options_.level > 0) {
+    startScene = "MainGame";
+    Utils::replayLevelIndex = options_.level - 1;
+  }
   // Before the window: without any data folder the game does not start.
   data_ = DataFolder::Open(options_);
   if (data_.folder.empty()) {
