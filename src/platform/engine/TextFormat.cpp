@@ -1,5 +1,9 @@
 #include "platform/engine/TextFormat.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace dv {
 
 std::string FormatText(std::string_view format, const std::vector<std::string>& args) {
@@ -31,6 +35,24 @@ std::string FormatText(std::string_view format, const std::vector<std::string>& 
     }
   }
   return out;
+}
+
+std::string ShortestText(double value, bool asFloat) {
+  // The fewest significant digits that read back as the value, then the shorter of
+  // the fixed and the exponent form of them (fixed when equal), as to_chars writes.
+  char exponentForm[40];
+  int digits = 1;
+  for (; digits <= 17; ++digits) {
+    std::snprintf(exponentForm, sizeof exponentForm, "%.*e", digits - 1, value);
+    double back = std::strtod(exponentForm, nullptr);
+    if (asFloat ? static_cast<float>(back) == static_cast<float>(value) : back == value) break;
+  }
+  const char* e = std::strchr(exponentForm, 'e');
+  int exponent = e ? std::atoi(e + 1) : 0;
+  int decimals = digits - 1 - exponent;
+  char fixedForm[400];
+  std::snprintf(fixedForm, sizeof fixedForm, "%.*f", decimals > 0 ? decimals : 0, value);
+  return std::strlen(fixedForm) <= std::strlen(exponentForm) ? fixedForm : exponentForm;
 }
 
 }  // namespace dv

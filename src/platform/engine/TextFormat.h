@@ -17,12 +17,23 @@ inline std::string TextOf(const std::string& s) { return s; }
 inline std::string TextOf(std::string_view s) { return std::string(s); }
 inline std::string TextOf(const char* s) { return s ? s : ""; }
 inline std::string TextOf(bool b) { return b ? "True" : "False"; }
+// The shortest %g text that reads back as the same value: for a C++ library
+// without floating-point to_chars (the browser build's).
+std::string ShortestText(double value, bool asFloat);
+
 template <class T>
   requires std::is_arithmetic_v<T>
 std::string TextOf(T value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : std::string();
+#if !defined(__cpp_lib_to_chars) && defined(_LIBCPP_VERSION)
+  if constexpr (std::is_floating_point_v<T>) {
+    return ShortestText(static_cast<double>(value), std::is_same_v<T, float>);
+  } else
+#endif
+  {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+  }
 }
 
 }  // namespace dv

@@ -20,3 +20,11 @@ TEST(TextFormatTest, HolesAreFilledByPositionAndWhatCannotBeFilledStaysAsWritten
   EXPECT_EQ(dv::TextOf(0.1f), "0.1");
   EXPECT_EQ(dv::TextOf(12), "12");
 }
+
+// The browser build writes floats through ShortestText: the same text as here.
+TEST(TextFormatTest, TheBrowsersFloatTextIsTheShortestRoundTripForm) {
+  for (float f : {0.1f, 0.25f, 1.0f, 12.5f, 3.14159f, 0.0001f, 123456.0f, 1e-5f, 1e20f, -2.5f, 0.0f})
+    EXPECT_EQ(dv::ShortestText(f, true), dv::TextOf(f)) << f;
+  for (double d : {0.1, 1.0 / 3.0, 42.0, 1e-7, 6.02e23})
+    EXPECT_EQ(dv::ShortestText(d, false), dv::TextOf(d)) << d;
+}
