@@ -15,7 +15,7 @@
 namespace dv {
 class ImageWidget;
 class TextWidget;
-class PhysicsMaterial;
+struct PhysicsMaterial;
 }  // namespace dv
 
 class CamFollow;
