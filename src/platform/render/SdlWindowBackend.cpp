@@ -197,7 +197,12 @@ void SdlWindowBackend::UpdateField() {
 
 void SdlWindowBackend::BeginFrame() { UpdateField(); }
 
-void SdlWindowBackend::Present() { SDL_RenderPresent(renderer()); }
+void SdlWindowBackend::Present() {
+  SDL_RenderPresent(renderer());
+  // SDL measures a finger against the renderer's viewport of the moment it arrives;
+  // between frames that must be the whole window, as Poll reads fingers.
+  SDL_RenderSetViewport(renderer(), nullptr);
+}
 
 Vector2 SdlWindowBackend::ToField(float wx, float wy) const {
   int ww = 1, wh = 1, ow = 1, oh = 1;

@@ -105,10 +105,16 @@ TEST(SdlWindowBackend, AFingerOnTheWindowPressesThePointerWhereItTouches) {
   if (!window) GTEST_SKIP() << "no video driver here: " << error;
   TestEngine t;
   InputSystem& input = t.engine.Extension<InputSystem>();
+  // After a drawn frame: SDL measures fingers against the renderer's viewport as it
+  // is when the touch arrives, which in a browser is between two frames.
+  RenderSystem& render = t.engine.Extension<RenderSystem>();
+  render.SetBackend(window.get());
+  AddCamera(t.engine, 5);
+  t.Frames(1);
   SDL_Event finger{};
   finger.type = SDL_FINGERDOWN;
   finger.tfinger.fingerId = 3;
-  finger.tfinger.x = 0.5f;
+  finger.tfinger.x = 0.25f;
   finger.tfinger.y = 0.25f;
   SDL_PushEvent(&finger);
   SDL_Event copy{};
@@ -121,13 +127,15 @@ TEST(SdlWindowBackend, AFingerOnTheWindowPressesThePointerWhereItTouches) {
   window->Poll(input);
   t.Frames(1);
   EXPECT_TRUE(input.GetMouseButtonDown(0));
-  // The 450x800 field sits 75 pixels in; a quarter down is 600 from its bottom.
-  EXPECT_EQ(input.mousePosition().xy(), (Vector2{225, 600}));
+  // The 450x800 field sits 75 pixels in: a quarter across the window is 75 into the
+  // field, a quarter down is 600 from its bottom.
+  EXPECT_EQ(input.mousePosition().xy(), (Vector2{75, 600}));
   finger.type = SDL_FINGERUP;
   SDL_PushEvent(&finger);
   window->Poll(input);
   t.Frames(1);
   EXPECT_TRUE(input.GetMouseButtonUp(0));
+  render.SetBackend(nullptr);
 }
 
 // Unsets environment variables while it lives.
