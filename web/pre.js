@@ -30,6 +30,8 @@
 
   // One copy to the storage at a time; a save during it is copied right after.
   var flushing = false, pending = false;
+  // True while a save is still on its way to the storage (the browser test waits on it).
+  Module.drovanelStoring = function () { return flushing || pending; };
   Module.drovanelFlush = function () {
     if (flushing) { pending = true; return; }
     flushing = true;

@@ -4,7 +4,7 @@
 Serves the built page on 127.0.0.1, opens it at 390x844 (touch, pixel ratio 3) and
 reads the game's state lines from the page's console: the menu, the daily gift
 claimed, the shop opened and closed, the first level won by tapping its pins as its
-winning script does; then a reload must find the level and the coins kept. Every
+winning script does, NEXT; then a reload must find the level and the coins kept. Every
 step waits for a condition with a timeout. Screenshots go to OUT; timings are
 printed as one JSON line (load to menu, frame times in play).
 
@@ -162,8 +162,16 @@ def main():
         s = page.settled("the win paid", lambda s: s["panel"] == "win" and s["coins"] > before)
         coins, level = s["coins"], 1
         browser.screenshot(os.path.join(out, "win.png"))
+        page.tap("BtnNext", 40)
+        page.wait("the second level", lambda s: s["scene"] == "MainGame" and s["level"] == 1 and not s["panel"])
 
-        # The progress is in the browser's storage: a reload right after the win keeps it.
+        # The progress is in the browser's storage: a reload as soon as the save has
+        # reached it keeps it.
+        stored = time.time() + 10
+        while browser.evaluate("Module.drovanelStoring()"):
+            if time.time() > stored:
+                fail("the save did not reach the browser's storage within 10 s")
+            time.sleep(0.05)
         page.state = {}
         browser.reload()
         s = page.wait("the menu after a reload", reachable, 60)

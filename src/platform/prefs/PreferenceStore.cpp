@@ -151,8 +151,15 @@ PreferenceStore::Outcome PreferenceStore::OpenFile(const std::string& file, std:
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
-  // WAL with full sync: a write that returned survives a crash or a power cut.
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+  // WAL with full sync: a write that returned survives a crash or a power cut. A
+  // browser keeps the folder in memory and copies its files to storage after each
+  // save: there the store stays one file, with no shared-memory index to go stale.
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kJournal = "PRAGMA journal_mode=DELETE";
+#else
+  constexpr const char* kJournal = "PRAGMA journal_mode=WAL";
+#endif
+  for (const char* pragma : {kJournal, "PRAGMA synchronous=FULL"})
     if ((rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
   std::string check;
