@@ -33,7 +33,7 @@ def main():
     number, path, units = heaviest_level(assets)
     winning = json.load(open(os.path.join(assets, path.replace(".json", ".win.json"))))
     server = serve(site)
-    base = f"http://127.0.0.1:{server.server_address[1]}/drovanel.html?state-lines&ads=nofill"
+    base = f"http://127.0.0.1:{server.server_address[1]}/drovanel.html?state-lines&ads=nofill" + os.environ.get("WEB_QUERY", "")
     browser = Browser(find_chromium())
     try:
         browser.open_page(*PHONE, mobile=True)
@@ -68,11 +68,12 @@ def main():
         server.shutdown()
     print(json.dumps({
         "download_mb": round(download / 1048576, 2),
-        "load_to_menu_s": round(min(loads), 2),
+        "load_to_menu_s": round(min(loads), 2), "first_load_to_menu_s": round(loads[0], 2),
         "level": os.path.basename(path), "units": units,
         "frame_median_ms": round(statistics.median(frames), 2),
         "frame_p95_ms": round(sorted(frames)[int(len(frames) * 0.95)], 2),
         "display_interval_median_ms": round(statistics.median(intervals), 2),
+        "frames_over_16_7_ms": sum(1 for f in frames if f > 16.7), "frames": len(frames),
     }))
 
 

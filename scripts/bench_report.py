@@ -147,6 +147,25 @@ else:
     row("idle in the menu, window build at 60 fps, CPU (no graphics card: software drawing)", idle * 100,
         "% core", "<= 50 % core", idle <= 0.5)
 
+site = os.path.join("build-web", "game")
+if os.path.exists(os.path.join(site, "drovanel.html")):
+    r = subprocess.run([sys.executable, "bench/web_bench.py", site, "assets"], capture_output=True, text=True)
+    if r.returncode != 0:
+        rows.append(("browser build", "failed", "-", "NO"))
+        print(r.stderr, file=sys.stderr)
+    else:
+        web = json.loads(r.stdout)
+        row("browser download (wasm + data + js + page, gzip)", web["download_mb"], "MB", "<= 12 MB",
+            web["download_mb"] <= 12)
+        row(f"browser page load to the menu's first frame, headless Chromium (first load {web['first_load_to_menu_s']} s)",
+            web["load_to_menu_s"], "s", "<= 3 s", web["load_to_menu_s"] <= 3)
+        row(f"browser frame in play, {web['level']} ({web['units']} units), 390x844 at 2x, median",
+            web["frame_median_ms"], "ms", "<= 16.7 ms", web["frame_median_ms"] <= 16.7)
+        row(f"browser frame in play, same, p95 ({web['frames_over_16_7_ms']} of {web['frames']} over 16.7 ms)",
+            web["frame_p95_ms"], "ms", "-", True)
+else:
+    rows.append(("browser build", "not built", "-", "-"))
+
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'value':>10}  {'target':>14}  met")
 for figure, value, target, met in rows:

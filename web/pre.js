@@ -14,6 +14,11 @@
   var ads = query.get('ads');
   if (ads === 'fill' || ads === 'nofill' || ads === 'slow') args.push('--ads', ads);
   Module.arguments = args;
+  // The picture is drawn at most at twice the page's pixels: a phone's third pixel
+  // costs five times the frame and is not seen (?dpr=N draws at another ratio).
+  var cap = Number(query.get('dpr')) || 2;
+  var real = window.devicePixelRatio || 1;
+  if (real > cap) Object.defineProperty(window, 'devicePixelRatio', { get: function () { return cap; } });
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
