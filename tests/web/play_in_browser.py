@@ -176,6 +176,7 @@ def main():
         browser.reload()
         s = page.wait("the menu after a reload", reachable, 60)
         s = page.settled("the menu after a reload", lambda s: s["scene"] == "MainMenu" and s["buttons"])
+        browser.screenshot(os.path.join(out, "reload.png"))
         kept = {"coins": coins, "level": level}
         found = {k: s[k] for k in kept}
         if found != kept:
