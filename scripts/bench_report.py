@@ -65,14 +65,17 @@ with tempfile.TemporaryDirectory() as tmp:
                                   os.path.join("assets", path.replace(".json", ".win.json")),
                                   "--seconds", "60", "--until", "outcome"])
             won = json.loads(report)["outcomeAt"]
+            # Each level's moves a little after its own start: the scene loads a few
+            # frames after NEXT, and a move before the level takes touches is lost.
             for s in script:
-                steps.append(dict(s, t=round(start + s["t"], 3)))
-            start = round(start + won + 6.5, 3)
+                steps.append(dict(s, t=round(start + 0.4 + s["t"], 3)))
+            start = round(start + 0.4 + won + 6.5, 3)
             steps.append({"t": start, "click": "BtnNext"})
             start += 1 / 60
         path = os.path.join(tmp, f"chain{count}.json")
         json.dump(steps, open(path, "w"))
-        seconds, rss, report = timed([game, "sim", "--data-dir", os.path.join(tmp, f"c{count}"), "--level", "1",
+        # Without ads: an interstitial after NEXT would hold the next level back.
+        seconds, rss, report = timed([game, "sim", "--ads", "nofill", "--data-dir", os.path.join(tmp, f"c{count}"), "--level", "1",
                                       "--script", path, "--seconds", str(start + 1)])
         wins = sum(1 for e in json.loads(report)["events"] if e.get("type") == "panel" and e.get("kind") == "win")
         return rss, wins
