@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SimRunner.h"
+#include "platform/engine/FileReader.h"
 
 namespace dv {
 
@@ -28,6 +30,36 @@ std::string Seconds(double s) {
   std::ostringstream text;
   text << std::fixed << std::setprecision(2) << s << " s";
   return text.str();
+}
+
+// The script with its n-th step moved n × late seconds later, in a temporary folder of
+// its own; empty, with the reason, when it cannot be read or written.
+std::string LaterScript(const std::string& script, double late, std::string& problem) {
+  std::string text;
+  if (!FileReader::Read(script, text, problem)) return {};
+  auto steps = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!steps.is_array()) {
+    problem = script + " is not a list of steps";
+    return {};
+  }
+  int n = 0;
+  for (auto& step : steps)
+    if (step.is_object() && step.contains("t") && step["t"].is_number())
+      step["t"] = step["t"].get<double>() + late * ++n;
+  std::error_code noTemp;
+  std::string folder = (fs::temp_directory_path(noTemp) / "drovanel-later-XXXXXX").string();
+  if (noTemp || !mkdtemp(folder.data())) {
+    problem = "no temporary folder: " + (noTemp ? noTemp.message() : std::string(std::strerror(errno)));
+    return {};
+  }
+  std::string file = folder + "/later.json";
+  std::ofstream out(file);
+  out << steps.dump();
+  if (!out) {
+    problem = "cannot write " + file;
+    return {};
+  }
+  return file;
 }
 
 }  // namespace
@@ -119,6 +151,27 @@ bool LevelProofs::Check(const std::string& file, const std::string& name, bool r
         << Seconds(kMaxKeyWait) << ": place or speed the pins so they leave the view sooner)\n";
     ok = false;
   }
+  // A player is never on the dot: the winning moves, each a little later than the one
+  // before, must still win.
+  if (won.ran && won.outcome == "win")
+    for (double late : kLateMoves) {
+      std::string problem, later = LaterScript(win, late, problem);
+      if (later.empty()) {
+        err << name << ": the winning script cannot be played later: " << problem << "\n";
+        ok = false;
+        break;
+      }
+      Played p = Play(file, later, limit, {});
+      std::error_code ignored;
+      fs::remove_all(fs::path(later).parent_path(), ignored);
+      faults(p, "the winning script played later");
+      if (p.ran && p.outcome != "win") {
+        err << "warning: " << name << ": its winning moves do not win when each comes " << std::setprecision(2)
+            << late << " s later than the one before (it ends in " << p.outcome
+            << "): a player cannot time them that closely\n";
+        break;
+      }
+    }
   Played lost = ends(lose, "the losing script", "lose");
   std::vector<Screenshot> start;
   if (!screenshotsDir_.empty()) start.push_back({1.3, ShotPath(file, "start")});

@@ -9,7 +9,8 @@ namespace dv {
 
 // A level's proof that it is solvable and not trivial: its winning script (beside it,
 // LEVEL.win.json) must win, its losing script (LEVEL.lose.json) must lose, and the
-// level left alone for 20 s must not be won. Each run is a headless sim in a data
+// level left alone for 20 s must not be won. The winning moves played later than
+// their script says must still win, or the level is flagged. Each run is a headless sim in a data
 // folder of its own, so no run sees another's progress.
 class LevelProofs {
  public:
@@ -26,6 +27,9 @@ class LevelProofs {
   // The longest the hero may wait, in the winning run, from the last key pin's pull
   // to the moment no key pin is left (a pin flying far off screen keeps him waiting).
   static constexpr double kMaxKeyWait = 2;
+  // How much later than the one before each winning move may come and still win: a
+  // level won only on the dot is a warning.
+  static constexpr double kLateMoves[] = {0.2, 0.4, 0.7};
 
  private:
   struct Played {
