@@ -170,6 +170,13 @@ void WorldCore::RefreshEnabled(RigidBody& rb) {
     shelvedBodies.emplace_back(&rb);
   }
   if (rb.state_->body->IsEnabled() == on) return;
+  if (!on) {
+    // What hung on or rested against the body must notice that it is gone, also when
+    // the world had put it to sleep (a rope cut after everything came to rest).
+    b2Body* body = rb.state_->body;
+    for (b2JointEdge* j = body->GetJointList(); j; j = j->next) j->other->SetAwake(true);
+    for (b2ContactEdge* c = body->GetContactList(); c; c = c->next) c->other->SetAwake(true);
+  }
   rb.state_->body->SetEnabled(on);
   ++overlapInputs;
   if (!on) disabledBodies.emplace_back(&rb);

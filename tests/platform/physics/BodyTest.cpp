@@ -62,6 +62,27 @@ TEST(BodyTest, AHingeBetweenTwoBodiesSwingsAndBreaksWithItsConnectedBody) {
   EXPECT_LT(bottom->transform().position().y, 2.0f);
 }
 
+// A rope cut after everything has come to rest: the stone on its last node falls, even
+// though the world had put both to sleep.
+TEST(BodyTest, AStoneHangingAtRestFallsWhenTheBodyItHangsOnIsTurnedOff) {
+  TestEngine t;
+  SceneObject* node = MakeObject(t.engine, "Node", {0, 5});
+  AddBody(node, RigidBodyType::Dynamic);
+  AddCircle(node, 0.1f);
+  node->AddComponent<HingeJoint>()->SetAnchor({0, 0});  // pinned to the world
+  SceneObject* stone = MakeObject(t.engine, "Stone", {0, 4});
+  AddBody(stone, RigidBodyType::Dynamic);
+  AddCircle(stone, 0.3f);
+  auto* link = stone->AddComponent<HingeJoint>();
+  link->SetConnectedBody(node->GetComponent<RigidBody>());
+  link->SetAnchor({0, 1});  // at the node
+  Steps(t, 400);  // eight seconds still: long past the world's time to sleep
+  EXPECT_NEAR(stone->transform().position().y, 4.0f, 0.02f);
+  node->SetActive(false);
+  Steps(t, 50);
+  EXPECT_LT(stone->transform().position().y, 2.0f);
+}
+
 TEST(BodyTest, FreezeRotationHoldsUnderATurningPush) {
   TestEngine t;
   Ground(t);
