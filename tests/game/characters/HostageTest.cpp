@@ -53,6 +53,13 @@ TEST(HostageTest, TheHerosTouchRescuesHerOnTheTimelineAndOnlyOnce) {
   EXPECT_EQ(lab.Anim(), "win2");
 }
 
+TEST(HostageTest, AHeroWhoLandsOnHerHeadRescuesHer) {
+  HostageLab lab;
+  lab.hero->_rig2D->SetPosition({1.0f, -2.85f});  // his feet a hair above her head
+  lab.Seconds(0.5);
+  EXPECT_EQ(lab.game->gameState, GameManager::GAMESTATE::WIN);
+}
+
 TEST(HostageTest, NoRescueOnceTheLevelIsLost) {
   HostageLab lab;
   lab.game->gameState = GameManager::GAMESTATE::LOSE;
