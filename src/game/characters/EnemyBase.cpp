@@ -18,6 +18,8 @@
 
 namespace {
 const std::string kNone;
+// Collides with everything but the hero, so a body left lying does not wall him in.
+constexpr int kCorpseLayer = 15;
 
 dv::Vector2 PositionOf(const dv::Ref<dv::Transform>& t) { return t ? t->position().xy() : dv::Vector2{}; }
 
@@ -150,6 +152,7 @@ void EnemyBase::OnDie_() {
     body2D->SetRotation(0);
     body2D->SetConstraints(dv::kFreezeRotation);
   }
+  object().SetLayer(kCorpseLayer);
   for (dv::Ref<dv::SceneObject>* part : {&body, &head})
     if (dv::SceneObject* o = part->Get()) o->SetActive(false);
   if (dv::ParticleEffect* blood = pBlood.Get()) blood->Play();

@@ -205,6 +205,20 @@ TEST(EnemyTest, HazardsOnTheBodyAndBlowsOnTheHeadKillOnce) {
   }
 }
 
+TEST(EnemyTest, ADeadEnemyStaysOnTheFloorButNoLongerStandsInTheHerosWay) {
+  EnemyLab lab(EnemyAt(80, "monster", 0.0f));
+  EnemyBase* monster = lab.Enemy(80);
+  auto x = [](EnemyBase* e) { return e->transform().position().x; };
+  lab.LastPinGone();
+  lab.Seconds(3);
+  EXPECT_LT(lab.hero->transform().position().x, x(monster) - 0.4f);  // alive, it is in his way
+  float standing = monster->transform().position().y;
+  monster->OnDie_();
+  lab.Seconds(2);
+  EXPECT_GT(lab.hero->transform().position().x, x(monster) + 0.4f);
+  EXPECT_NEAR(monster->transform().position().y, standing, 0.05f);
+}
+
 TEST(EnemyTest, AFallingSwordKillsWhatItLandsOnAndSparesTheHostageOfAnArmedHero) {
   struct Case {
     const char* what;

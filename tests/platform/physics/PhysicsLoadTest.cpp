@@ -234,14 +234,18 @@ TEST(PhysicsLoadTest, TheShippedSettingsAreTheBuiltInOnesWithFewerSolverIteratio
   EXPECT_EQ(shipped->positionIterations, 2);
   EXPECT_EQ(shipped->gravity, builtIn.gravity);
   EXPECT_EQ(shipped->fixedStep, builtIn.fixedStep);
-  // ...and by one layer of its own: contact triggers that only the hero's body meets.
+  // ...and by two layers of its own: contact triggers that only the hero's body meets, and
+  // dead enemies, which everything but the hero meets.
   auto names = builtIn.layerNames;
   names[14] = "HeroContact";
+  names[15] = "Corpse";
   EXPECT_EQ(shipped->layerNames, names);
   auto matrix = builtIn.collisionMatrix;
   for (int layer = 0; layer < 32; ++layer) matrix[layer] &= ~(1u << 14);
   matrix[14] = 1u << 11;
   matrix[11] |= 1u << 14;
+  matrix[15] &= ~(1u << 11 | 1u << 14);
+  matrix[11] &= ~(1u << 15);
   EXPECT_EQ(shipped->collisionMatrix, matrix);
 
   // A world over the shipped assets takes them, and the engine's step with them.
