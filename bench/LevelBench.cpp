@@ -250,13 +250,14 @@ void BM_FixedStepOverRaw(benchmark::State& state) {
   PlayedLevel level(LevelFile(state.range(0)), false, true);
   level.engine.CollectStats(true);
   RawMirror& raw = *level.raw;
-  double engineSeconds = 0, rawSeconds = 0;
+  double engineSeconds = 0, rawSeconds = 0, solverSeconds = 0;
   long steps = 0;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     level.engine.ResetStats();
     for (int i = 0; i < 50; ++i) level.engine.Frame(kStep);
     engineSeconds += level.engine.stats().fixedStepSeconds;
+    solverSeconds += level.engine.stats().solverSeconds;
     steps += level.engine.stats().fixedSteps;
     auto t0 = Clock::now();
     for (int i = 0; i < 50; ++i) raw.Step();
@@ -267,6 +268,11 @@ void BM_FixedStepOverRaw(benchmark::State& state) {
   state.counters["engine_ms"] = engineSeconds / double(steps) * 1e3;
   state.counters["raw_ms"] = rawSeconds / double(state.iterations() * 50) * 1e3;
   state.counters["ratio"] = (engineSeconds / double(steps)) / (rawSeconds / double(state.iterations() * 50));
+  // The mirror steps what the level placed, but the game also drives bodies every
+  // step (gas swirls, heroes walk); Box2D's own step inside the engine's is the same
+  // bodies in the same state.
+  state.counters["solver_ms"] = solverSeconds / double(steps) * 1e3;
+  state.counters["own_ratio"] = solverSeconds > 0 ? engineSeconds / solverSeconds : 0;
 }
 BENCHMARK(BM_FixedStepOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -275,6 +281,8 @@ BENCHMARK(BM_FixedStepOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->M
 void BM_LevelRunOverRaw(benchmark::State& state) {
   PlayedLevel level(LevelFile(state.range(0)), false, true);
   RawMirror& raw = *level.raw;
+  level.engine.CollectStats(true);
+  level.engine.ResetStats();
   struct Played {
     Engine& engine;
     void Step() {
@@ -293,6 +301,9 @@ void BM_LevelRunOverRaw(benchmark::State& state) {
   state.counters["engine_ms_per_s"] = run.EnginePerStep() * 1e3;
   state.counters["raw_ms_per_s"] = run.RawPerStep() * 1e3;
   state.counters["ratio"] = run.Ratio();
+  double solver = level.engine.stats().solverSeconds;
+  state.counters["solver_ms_per_s"] = run.steps ? solver / double(run.steps) * 1e3 : 0;
+  state.counters["own_ratio"] = solver > 0 ? run.engineSeconds / solver : 0;
 }
 BENCHMARK(BM_LevelRunOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -85,6 +85,7 @@ class Engine {
     long frames = 0;
     long fixedSteps = 0;
     double fixedStepSeconds = 0;  // fixed-step hooks, physics, contacts and pose write-back
+    double solverSeconds = 0;     // of which the physics library's own steps
     double frameSeconds = 0;
     double worstFrameSeconds = 0;
     double worstPlayFrameSeconds = 0;  // frames that loaded no scene
@@ -103,6 +104,8 @@ class Engine {
   uint32_t watchedMoves() const { return watchedMoves_; }
   void ResetStats() { stats_ = FrameStats{}; }
   void CollectStats(bool on) { collectStats_ = on; }
+  bool collectingStats() const { return collectStats_; }
+  void AddSolverSeconds(double seconds) { stats_.solverSeconds += seconds; }
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
   // A platform layer owned by this engine (physics world, input, renderer), made on

@@ -1,6 +1,7 @@
 #include "platform/physics/WorldCore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/Log.h"
@@ -127,7 +128,13 @@ void WorldCore::Step(float seconds) {
   ReleaseDisabledBodies();
   Sync();
   contacts.StartStep();
-  world.Step(seconds, settings.velocityIterations, settings.positionIterations);
+  if (engine.collectingStats()) {
+    auto start = std::chrono::steady_clock::now();
+    world.Step(seconds, settings.velocityIterations, settings.positionIterations);
+    engine.AddSolverSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  } else {
+    world.Step(seconds, settings.velocityIterations, settings.positionIterations);
+  }
   WriteBack();
   OverlapPass();
   Deliver();
