@@ -77,7 +77,10 @@ class Game:
             if self.state and condition(self.state):
                 return self.state
             left = deadline - time.time()
-            if left <= 0 or self.process.poll() is not None:
+            if self.process.poll() is not None:
+                fail(f"the game ended (exit {self.process.returncode}) while waiting for {what}; its last state: "
+                     f"{json.dumps(self.state)}; its errors: {self.process.stderr.read()[-2000:]}")
+            if left <= 0:
                 fail(f"waited {timeout} s for {what}; the game's last state: {json.dumps(self.state)}")
             try:
                 self.state = self.lines.get(timeout=min(left, 0.5))
