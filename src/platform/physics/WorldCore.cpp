@@ -128,13 +128,11 @@ void WorldCore::Step(float seconds) {
   ReleaseDisabledBodies();
   Sync();
   contacts.StartStep();
-  if (engine.collectingStats()) {
-    auto start = std::chrono::steady_clock::now();
-    world.Step(seconds, settings.velocityIterations, settings.positionIterations);
-    engine.AddSolverSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  } else {
-    world.Step(seconds, settings.velocityIterations, settings.positionIterations);
-  }
+  using Timer = std::chrono::steady_clock;
+  const bool timed = engine.collectingStats();
+  const Timer::time_point start = timed ? Timer::now() : Timer::time_point();
+  world.Step(seconds, settings.velocityIterations, settings.positionIterations);
+  if (timed) engine.AddSolverSeconds(std::chrono::duration<double>(Timer::now() - start).count());
   WriteBack();
   OverlapPass();
   Deliver();
